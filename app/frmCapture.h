@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/Controls.h"
+#include "resources/Layouts.h"
+
+// The main window: the captured picture, the selection over it, and every command.
+class frmCapture : public platform::Form {
+public:
+    frmCapture();
+
+    static constexpr const layout::FrmCapture& L = layout::frmCapture;
+    platform::PictureBox picDummy{*this, L.picDummy};
+    platform::PictureBox picDisplay{*this, L.picDisplay, &picDummy};
+    platform::PictureBox picBuffer{*this, L.picBuffer};
+    platform::VScrollBar vsbDisplay{*this, L.vsbDisplay};
+    platform::HScrollBar hsbDisplay{*this, L.hsbDisplay};
+    platform::CommandButton cmdView{*this, L.cmdView};
+    platform::CheckBox chkAll{*this, L.chkAll};
+    platform::PictureBox Picture1{*this, L.Picture1};
+    platform::Timer Timer1{*this, L.Timer1};
+    platform::CommandButton cmdSave{*this, L.cmdSave};
+    platform::CommandButton cmdCopy{*this, L.cmdCopy};
+    platform::CommandButton cmdClear{*this, L.cmdClear};
+    platform::CommandButton cmdCapture{*this, L.cmdCapture};
+    platform::MenuItem M_FILE{*this, L.M_FILE}, M_F_SAVE{*this, L.M_F_SAVE}, M_F_SEP{*this, L.M_F_SEP},
+        M_F_EXIT{*this, L.M_F_EXIT};
+    platform::MenuItem M_EDIT{*this, L.M_EDIT}, M_E_COPY{*this, L.M_E_COPY}, M_E_CLEAR{*this, L.M_E_CLEAR};
+    platform::MenuItem M_OPTION{*this, L.M_OPTION}, M_O_TIMER{*this, L.M_O_TIMER};
+    platform::MenuItem M_CAPTURE{*this, L.M_CAPTURE};
+    platform::MenuItem M_HELP{*this, L.M_HELP}, M_H_HELP{*this, L.M_H_HELP}, M_SEP{*this, L.M_SEP},
+        M_H_ABOUT{*this, L.M_H_ABOUT};
+
+    // The selection's corners in picDisplay pixels, in the order the mouse gave them; all zero: none.
+    int32_t startX = 0, startY = 0, endX = 0, endY = 0;
+    // Ticks of the running countdown.
+    int16_t tickCount = 0;
+
+    // Events
+    void Form_Load() override;
+    void Form_Resize() override;
+    void Form_QueryUnload(int& cancel, int unloadMode) override;
+    void Form_Unload(int& cancel) override;
+    void chkAll_Click();
+    void cmdView_Click();
+    void vsbDisplay_Change();
+    void hsbDisplay_Change();
+    void picDisplay_MouseDown(int button, int shift, float x, float y);
+    void picDisplay_MouseMove(int button, int shift, float x, float y);
+    void picDisplay_MouseUp(int button, int shift, float x, float y);
+    void Timer1_Timer();
+    void M_F_SAVE_Click();
+    void M_F_EXIT_Click();
+    void M_E_CLEAR_Click();
+    void M_O_TIMER_Click();
+    void M_CAPTURE_Click();
+    void M_H_HELP_Click();
+    void M_H_ABOUT_Click();
+
+    // Routines
+    void CaptureScreen();
+    void ResetSelection();
+    void CutSelection();
+    void SaveImage();
+    void ShowPreview();
+    void ClearDisplay();
+};

@@ -1,0 +1,42 @@
+#include <algorithm>
+#include <vector>
+
+#include "app/frmCapture.h"
+#include "platform/Numbers.h"
+#include "platform/Runtime.h"
+#include "platform/Screen.h"
+
+using namespace platform;
+
+void frmCapture::CaptureScreen() {
+    ResetSelection();
+    Hide();
+    DoEvents();
+    // The hidden window must be gone from the screen itself, not just from our bookkeeping.
+    WaitForScreenUpdate();
+
+    HWND desktop = GetDesktopWindow();
+    WindowDC screen(desktop);
+
+    // The display's palette, for displays that work with one.
+    const int entries = std::max(0, GetDeviceCaps(screen.get(), SIZEPALETTE));
+    std::vector<char> logical(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY) * static_cast<size_t>(entries));
+    auto* pal = reinterpret_cast<LOGPALETTE*>(logical.data());
+    pal->palVersion = 0x300;
+    pal->palNumEntries = static_cast<WORD>(entries);
+    if (entries) GetSystemPaletteEntries(screen.get(), 0, static_cast<UINT>(entries), pal->palPalEntry);
+
+    if (!OpenClipboard(hWnd())) {
+        MsgBox(L"Can not open clipboard", 48, L"Error");
+    } else {
+        Palette palette(entries ? CreatePalette(pal) : nullptr);
+        CloseClipboard();
+        picDisplay.SetPicture(ClipboardGetData(CF_PALETTE));
+        palette.reset();
+        const int width = static_cast<int>(RoundEven(Screen::Width() / Screen::TwipsPerPixelX()));
+        const int height = static_cast<int>(RoundEven(Screen::Height() / Screen::TwipsPerPixelY()));
+        BitBlt(picDisplay.hDC(), 0, 0, width, height, screen.get(), 0, 0, SRCCOPY);
+        GdiFlush();
+    }
+    Show();
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include "Gdi.h"
+
+namespace platform {
+
+// A 32-bit top-down DIB section with its own memory DC: 0x00RRGGBB per pixel, rows of `width` pixels.
+// GDI calls may draw into `dc()`; our own code writes `bits()` directly after GdiFlush.
+class Bitmap {
+public:
+    Bitmap(int width, int height);
+    Bitmap(const Bitmap&) = delete;
+    Bitmap& operator=(const Bitmap&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool empty() const { return bits_ == nullptr; }
+    HDC dc() const { return dc_.get(); }
+    HBITMAP handle() const { return bitmap_.get(); }
+    uint32_t* bits() const { return bits_; }
+    uint32_t* row(int y) const { return bits_ + static_cast<size_t>(y) * width_; }
+    uint32_t pixel(int x, int y) const { return row(y)[x]; }
+
+    void fill(uint32_t pixel);
+    // Copies `src` to (0, 0), cut off where either bitmap ends.
+    void copyFrom(const Bitmap& src);
+
+private:
+    int width_ = 0, height_ = 0;
+    uint32_t* bits_ = nullptr;
+    GdiObject<HBITMAP> bitmap_;
+    MemoryDC dc_;
+};
+
+// An image object as pictures are handed about: shared and never changed through the handle.
+// The empty picture holds no bitmap.
+class Picture {
+public:
+    Picture() = default;
+    explicit Picture(std::shared_ptr<const Bitmap> bmp) : bmp_(std::move(bmp)) {}
+    static Picture Empty() { return {}; }
+
+    bool IsEmpty() const { return !bmp_ || bmp_->empty(); }
+    int Width() const { return bmp_ ? bmp_->width() : 0; }
+    int Height() const { return bmp_ ? bmp_->height() : 0; }
+    const Bitmap* bitmap() const { return bmp_.get(); }
+
+private:
+    std::shared_ptr<const Bitmap> bmp_;
+};
+
+// A picture from a bitmap resource of the executable.
+Picture LoadPictureResource(int id);
+
+}  // namespace platform

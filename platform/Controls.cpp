@@ -1,0 +1,421 @@
+#include "Controls.h"
+
+#include <algorithm>
+#include <commctrl.h>
+
+#include "Numbers.h"
+#include "Screen.h"
+
+namespace platform {
+namespace {
+std::wstring WindowText(HWND h) {
+    if (!h) return {};
+    std::wstring s(static_cast<size_t>(GetWindowTextLengthW(h)) + 1, L'\0');
+    s.resize(static_cast<size_t>(GetWindowTextW(h, s.data(), static_cast<int>(s.size()))));
+    return s;
+}
+}  // namespace
+
+// ---- Control ----
+
+Control::Control(Form& form, const ControlSpec& spec, Container* container)
+    : form_(form),
+      spec_(spec),
+      container_(container),
+      id_(100 + static_cast<int>(form.controls_.size())),
+      left_(0), top_(0), width_(0), height_(0),
+      enabled_(spec.enabled),
+      visible_(spec.visible) {
+    form.controls_.push_back(this);
+}
+
+Control::~Control() {
+    destroyWindow();
+    std::erase(form_.controls_, this);
+}
+
+HWND Control::parentWindow() const { return container().containerWindow(); }
+
+void Control::create() {
+    Container& c = container();
+    left_ = spec_.place.left / c.twipsPerUnitX();
+    top_ = spec_.place.top / c.twipsPerUnitY();
+    width_ = spec_.place.width / c.twipsPerUnitX();
+    height_ = spec_.place.height / c.twipsPerUnitY();
+    const double kx = c.twipsPerUnitX() / Screen::TwipsPerPixelX(), ky = c.twipsPerUnitY() / Screen::TwipsPerPixelY();
+    build(static_cast<int>(RoundEven(left_ * kx)), static_cast<int>(RoundEven(top_ * ky)),
+          static_cast<int>(RoundEven(width_ * kx)), static_cast<int>(RoundEven(height_ * ky)));
+    if (!hwnd()) return;
+    applyFont();
+    EnableWindow(hwnd(), enabled_);
+    ShowWindow(hwnd(), visible_ ? SW_SHOWNA : SW_HIDE);
+}
+
+void Control::applyFont() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    LOGFONTW lf{};
+    lf.lfHeight = -static_cast<LONG>(RoundEven(spec_.font.points * dpi / 72.0));
+    lf.lfWeight = spec_.font.bold ? FW_BOLD : FW_NORMAL;
+    lf.lfCharSet = static_cast<BYTE>(spec_.font.charset);
+    lf.lfQuality = DEFAULT_QUALITY;
+    lstrcpynW(lf.lfFaceName, spec_.font.face, LF_FACESIZE);
+    font_.reset(CreateFontIndirectW(&lf));
+    SendMessageW(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+}
+
+void Control::place() {
+    if (!hwnd()) return;
+    Container& c = container();
+    const double kx = c.twipsPerUnitX() / Screen::TwipsPerPixelX(), ky = c.twipsPerUnitY() / Screen::TwipsPerPixelY();
+    MoveWindow(hwnd(), static_cast<int>(RoundEven(left_ * kx)), static_cast<int>(RoundEven(top_ * ky)),
+               static_cast<int>(RoundEven(width_ * kx)), static_cast<int>(RoundEven(height_ * ky)), TRUE);
+}
+
+void Control::SetLeft(double v) {
+    left_ = v;
+    place();
+}
+void Control::SetTop(double v) {
+    top_ = v;
+    place();
+}
+void Control::SetWidth(double v) {
+    width_ = std::max(v, 0.0);
+    place();
+}
+void Control::SetHeight(double v) {
+    height_ = std::max(v, 0.0);
+    place();
+}
+
+void Control::SetEnabled(bool on) {
+    enabled_ = on;
+    if (hwnd()) EnableWindow(hwnd(), on);
+}
+
+void Control::SetVisible(bool on) {
+    visible_ = on;
+    if (hwnd()) ShowWindow(hwnd(), on ? SW_SHOWNA : SW_HIDE);
+}
+
+void Control::SetFocus() {
+    if (hwnd()) ::SetFocus(hwnd());
+}
+
+LRESULT Control::onColour(HDC dc) {
+    SetTextColor(dc, ToColorRef(spec_.fore));
+    SetBkColor(dc, ToColorRef(spec_.back));
+    return reinterpret_cast<LRESULT>(SolidBrushFor(spec_.back));
+}
+
+// ---- CommandButton ----
+
+void CommandButton::build(int x, int y, int w, int h) {
+    createStandard(WC_BUTTONW, 0, WS_CHILD | WS_TABSTOP | (spec_.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
+                   spec_.caption, x, y, w, h, parentWindow(), id_);
+}
+
+std::wstring CommandButton::Caption() const { return hwnd() ? WindowText(hwnd()) : spec_.caption; }
+void CommandButton::SetCaption(const std::wstring& text) {
+    if (hwnd()) SetWindowTextW(hwnd(), text.c_str());
+}
+
+void CommandButton::onCommand(int code) {
+    if (code == BN_CLICKED && Click) Click();
+}
+
+// ---- CheckBox ----
+
+CheckBox::CheckBox(Form& form, const ControlSpec& spec, Container* container)
+    : Control(form, spec, container), value_(spec.value) {}
+
+void CheckBox::build(int x, int y, int w, int h) {
+    createStandard(WC_BUTTONW, 0, WS_CHILD | WS_TABSTOP | BS_CHECKBOX, spec_.caption, x, y, w, h, parentWindow(), id_);
+    SendMessageW(hwnd(), BM_SETCHECK, value_ == 1 ? BST_CHECKED : value_ == 2 ? BST_INDETERMINATE : BST_UNCHECKED, 0);
+}
+
+void CheckBox::SetValue(int v) {
+    v = std::clamp(v, 0, 2);
+    if (v == value_) return;
+    value_ = v;
+    if (hwnd()) SendMessageW(hwnd(), BM_SETCHECK, v == 1 ? BST_CHECKED : v == 2 ? BST_INDETERMINATE : BST_UNCHECKED, 0);
+    if (Click) Click();
+}
+
+void CheckBox::onCommand(int code) {
+    if (code == BN_CLICKED) SetValue(value_ == 1 ? 0 : 1);
+}
+
+// ---- Label ----
+
+void Label::build(int x, int y, int w, int h) {
+    createStandard(WC_STATICW, 0, WS_CHILD | SS_LEFT, spec_.caption, x, y, w, h, parentWindow(), id_);
+}
+
+std::wstring Label::Caption() const { return hwnd() ? WindowText(hwnd()) : spec_.caption; }
+
+// ---- TextBox ----
+
+TextBox::TextBox(Form& form, const ControlSpec& spec, Container* container)
+    : Control(form, spec, container), text_(spec.caption) {}
+
+void TextBox::build(int x, int y, int w, int h) {
+    ++echo_;
+    createStandard(WC_EDITW, WS_EX_CLIENTEDGE, WS_CHILD | WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, text_.c_str(), x, y,
+                   w, h, parentWindow(), id_);
+    if (spec_.maxLength > 0) SendMessageW(hwnd(), EM_LIMITTEXT, static_cast<WPARAM>(spec_.maxLength), 0);
+    --echo_;
+}
+
+void TextBox::SetText(const std::wstring& text) {
+    if (text == text_) return;
+    text_ = text;
+    if (hwnd()) {
+        ++echo_;  // the edit control reports our own change back; that is not a change by the user
+        SetWindowTextW(hwnd(), text_.c_str());
+        --echo_;
+    }
+    if (Change) Change();
+}
+
+void TextBox::onCommand(int code) {
+    if (code != EN_CHANGE || echo_) return;
+    std::wstring now = WindowText(hwnd());
+    if (now == text_) return;
+    text_ = std::move(now);
+    if (Change) Change();
+}
+
+LRESULT TextBox::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_CHAR && KeyPress) {
+        int16_t key = static_cast<int16_t>(static_cast<uint16_t>(wp));
+        KeyPress(key);
+        if (key == 0) return 0;
+        wp = static_cast<uint16_t>(key);
+    }
+    return defaultProc(msg, wp, lp);
+}
+
+// ---- ScrollBar ----
+
+ScrollBar::ScrollBar(Form& form, const ControlSpec& spec, bool vertical, Container* container)
+    : Control(form, spec, container),
+      vertical_(vertical),
+      min_(ToShort(spec.min)),
+      max_(ToShort(spec.max)),
+      value_(ToShort(spec.value)),
+      small_(ToShort(spec.smallChange)),
+      large_(ToShort(spec.largeChange)) {}
+
+int16_t ScrollBar::ToShort(long v) { return static_cast<int16_t>(std::clamp(v, -32768L, 32767L)); }
+
+void ScrollBar::build(int x, int y, int w, int h) {
+    createStandard(WC_SCROLLBARW, 0, WS_CHILD | WS_TABSTOP | (vertical_ ? SBS_VERT : SBS_HORZ), L"", x, y, w, h,
+                   parentWindow(), id_);
+    sync();
+}
+
+void ScrollBar::sync() {
+    if (!hwnd()) return;
+    const int range = std::abs(max_ - min_);
+    SCROLLINFO si{};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_RANGE | SIF_POS | SIF_PAGE;
+    si.nMin = 0;
+    si.nMax = range;
+    si.nPage = 0;
+    si.nPos = std::abs(value_ - min_);
+    SetScrollInfo(hwnd(), SB_CTL, &si, TRUE);
+    // A bar with nowhere to go takes no clicks.
+    EnableScrollBar(hwnd(), SB_CTL, range ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
+}
+
+void ScrollBar::keepValueInRange() {
+    const int lo = std::min(min_, max_), hi = std::max(min_, max_);
+    if (value_ < lo || value_ > hi) SetValue(std::clamp<int>(value_, lo, hi));
+}
+
+void ScrollBar::SetMin(long v) {
+    min_ = ToShort(v);
+    sync();
+    keepValueInRange();
+}
+
+void ScrollBar::SetMax(long v) {
+    max_ = ToShort(v);
+    sync();
+    keepValueInRange();
+}
+
+void ScrollBar::SetValue(long v) {
+    const int lo = std::min(min_, max_), hi = std::max(min_, max_);
+    const int16_t next = static_cast<int16_t>(std::clamp<long>(v, lo, hi));
+    if (next == value_) return;
+    value_ = next;
+    sync();
+    if (Change) Change();
+}
+
+void ScrollBar::onScroll(int code) {
+    const long dir = max_ >= min_ ? 1 : -1;  // a reversed bar counts down as its box moves on
+    long v = value_;
+    switch (code) {
+        case SB_LINEUP: v -= small_ * dir; break;
+        case SB_LINEDOWN: v += small_ * dir; break;
+        case SB_PAGEUP: v -= large_ * dir; break;
+        case SB_PAGEDOWN: v += large_ * dir; break;
+        case SB_TOP: v = min_; break;
+        case SB_BOTTOM: v = max_; break;
+        case SB_THUMBPOSITION: {
+            SCROLLINFO si{};
+            si.cbSize = sizeof(si);
+            si.fMask = SIF_TRACKPOS;
+            GetScrollInfo(hwnd(), SB_CTL, &si);
+            v = min_ + si.nTrackPos * dir;
+            break;
+        }
+        default: return;  // the box follows the drag by itself; the value changes when it is let go
+    }
+    SetValue(v);
+    sync();
+}
+
+// ---- PictureBox ----
+
+PictureBox::PictureBox(Form& form, const ControlSpec& spec, Container* container) : Control(form, spec, container) {
+    initSurface(spec.back, spec.fore, spec.autoRedraw);
+}
+
+double PictureBox::twipsPerUnitX() const { return spec_.scale == ScaleMode::Pixels ? Screen::TwipsPerPixelX() : 1.0; }
+double PictureBox::twipsPerUnitY() const { return spec_.scale == ScaleMode::Pixels ? Screen::TwipsPerPixelY() : 1.0; }
+double PictureBox::pixelsPerUnitX() const { return Screen::TwipsPerPixelX() / twipsPerUnitX(); }
+double PictureBox::pixelsPerUnitY() const { return Screen::TwipsPerPixelY() / twipsPerUnitY(); }
+
+void PictureBox::build(int x, int y, int w, int h) {
+    const DWORD ex = (spec_.border == BoxBorder::FixedSingle ? WS_EX_CLIENTEDGE : 0) | WS_EX_CONTROLPARENT;
+    createOwn(ex, WS_CHILD | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, L"", x, y, w, h, parentWindow(),
+              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)));
+    if (!hwnd()) return;
+    RECT rc;
+    GetClientRect(hwnd(), &rc);
+    fitImage(rc.right, rc.bottom);
+    if (spec_.pictureId) SetPicture(LoadPictureResource(spec_.pictureId));
+}
+
+double PictureBox::ScaleWidth() const {
+    RECT r{};
+    if (hwnd()) GetClientRect(hwnd(), &r);
+    return r.right / pixelsPerUnitX();
+}
+
+double PictureBox::ScaleHeight() const {
+    RECT r{};
+    if (hwnd()) GetClientRect(hwnd(), &r);
+    return r.bottom / pixelsPerUnitY();
+}
+
+void PictureBox::mouse(std::function<void(int, int, float, float)>& event, int button, LPARAM lp) {
+    if (!event) return;
+    const int shift = ((GetKeyState(VK_SHIFT) & 0x8000) ? 1 : 0) | ((GetKeyState(VK_CONTROL) & 0x8000) ? 2 : 0) |
+                      ((GetKeyState(VK_MENU) & 0x8000) ? 4 : 0);
+    // Positions outside the box, negative ones included, arrive while the box holds the mouse.
+    event(button, shift, static_cast<float>(GET_X_LPARAM(lp) / pixelsPerUnitX()),
+          static_cast<float>(GET_Y_LPARAM(lp) / pixelsPerUnitY()));
+}
+
+LRESULT PictureBox::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    auto held = [](WPARAM w) {
+        return ((w & MK_LBUTTON) ? 1 : 0) | ((w & MK_RBUTTON) ? 2 : 0) | ((w & MK_MBUTTON) ? 4 : 0);
+    };
+    switch (msg) {
+        case WM_PAINT: paint(); return 0;
+        case WM_ERASEBKGND: return 1;
+        case WM_SIZE: fitImage(LOWORD(lp), HIWORD(lp)); return 0;
+        case WM_SETCURSOR:
+            if (spec_.mousePointer == 2 && LOWORD(lp) == HTCLIENT) {
+                SetCursor(LoadCursorW(nullptr, IDC_CROSS));
+                return TRUE;
+            }
+            break;
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+            SetCapture(hwnd());
+            mouse(MouseDown, msg == WM_LBUTTONDOWN ? 1 : msg == WM_RBUTTONDOWN ? 2 : 4, lp);
+            return 0;
+        case WM_MOUSEMOVE: mouse(MouseMove, held(wp), lp); return 0;
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP: {
+            const bool left = msg == WM_LBUTTONUP;
+            mouse(MouseUp, left ? 1 : msg == WM_RBUTTONUP ? 2 : 4, lp);
+            if (!held(wp) && GetCapture() == hwnd()) ReleaseCapture();
+            if (left && Click) Click();
+            return 0;
+        }
+        case WM_COMMAND:
+        case WM_HSCROLL:
+        case WM_VSCROLL:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORSCROLLBAR:
+            return form_.onMessage(msg, wp, lp);  // controls inside report to their form
+        default: break;
+    }
+    return defaultProc(msg, wp, lp);
+}
+
+// ---- Timer ----
+
+Timer::Timer(Form& form, const ControlSpec& spec)
+    : form_(form), id_(form.timers_.size() + 1), interval_(spec.interval), enabled_(spec.enabled) {
+    form.timers_.push_back(this);
+}
+
+Timer::~Timer() {
+    stop();
+    std::erase(form_.timers_, this);
+}
+
+void Timer::SetEnabled(bool on) {
+    if (on == enabled_) return;
+    enabled_ = on;
+    sync();
+}
+
+void Timer::sync() {
+    if (!form_.hwnd() || !form_.IsLoaded()) return;
+    if (enabled_ && interval_ > 0)
+        SetTimer(form_.hwnd(), id_, static_cast<UINT>(interval_), nullptr);
+    else
+        KillTimer(form_.hwnd(), id_);
+}
+
+void Timer::stop() {
+    if (form_.hwnd()) KillTimer(form_.hwnd(), id_);
+}
+
+void Timer::onTick() {
+    if (enabled_ && TimerEvent) TimerEvent();
+}
+
+// ---- MenuItem ----
+
+MenuItem::MenuItem(Form& form, const MenuSpec& spec)
+    : form_(form), spec_(spec), id_(1000 + static_cast<int>(form.menus_.size())), enabled_(spec.enabled) {
+    form.menus_.push_back(this);
+}
+
+void MenuItem::SetEnabled(bool on) {
+    enabled_ = on;
+    if (form_.menuBar_) {
+        EnableMenuItem(form_.menuBar_, static_cast<UINT>(id_), MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+        if (form_.hwnd()) DrawMenuBar(form_.hwnd());
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,229 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "Form.h"
+#include "Gdi.h"
+
+namespace platform {
+
+// A control on a form: a real child window, placed in its container's scale.
+// Events are raised once per real change of a value, also when code made it, nested at once;
+// never by Win32's own echo of a change we pushed.
+class Control : public Window {
+public:
+    Control(Form& form, const ControlSpec& spec, Container* container = nullptr);
+    ~Control() override;
+
+    Form& form() const { return form_; }
+    const ControlSpec& spec() const { return spec_; }
+    int id() const { return id_; }
+
+    double Left() const { return left_; }
+    double Top() const { return top_; }
+    double Width() const { return width_; }
+    double Height() const { return height_; }
+    void SetLeft(double v);
+    void SetTop(double v);
+    void SetWidth(double v);   // sizes below zero are held at zero
+    void SetHeight(double v);
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    bool Visible() const { return visible_; }
+    void SetVisible(bool on);
+    const std::wstring& Tag() const { return tag_; }
+    void SetTag(std::wstring t) { tag_ = std::move(t); }
+    void SetFocus();
+
+    // Raised through the form (WM_COMMAND, WM_?SCROLL, WM_CTLCOLOR*).
+    virtual void onCommand(int /*code*/) {}
+    virtual void onScroll(int /*code*/) {}
+    virtual LRESULT onColour(HDC dc);
+
+    // Called by the form once its own window exists.
+    void create();
+    HWND parentWindow() const;
+    // The control this one sits in, if it sits in a control rather than the form.
+    Control* holder() const { return dynamic_cast<Control*>(container_); }
+
+protected:
+    virtual void build(int x, int y, int w, int h) = 0;
+    void applyFont();
+    void place();
+    Container& container() const { return container_ ? *container_ : form_; }
+
+    Form& form_;
+    const ControlSpec& spec_;
+    Container* container_;
+    int id_;
+    double left_, top_, width_, height_;
+    bool enabled_, visible_;
+    std::wstring tag_;
+    Font font_;
+};
+
+class CommandButton : public Control {
+public:
+    using Control::Control;
+    std::function<void()> Click;
+    std::wstring Caption() const;
+    void SetCaption(const std::wstring& text);
+    void onCommand(int code) override;
+    bool isDefault() const { return spec_.isDefault; }
+    bool isCancel() const { return spec_.isCancel; }
+
+protected:
+    void build(int x, int y, int w, int h) override;
+};
+
+class CheckBox : public Control {
+public:
+    CheckBox(Form& form, const ControlSpec& spec, Container* container = nullptr);
+    std::function<void()> Click;
+    int Value() const { return value_; }
+    void SetValue(int v);
+    void onCommand(int code) override;
+
+protected:
+    void build(int x, int y, int w, int h) override;
+
+private:
+    int value_;
+};
+
+class Label : public Control {
+public:
+    using Control::Control;
+    std::wstring Caption() const;
+
+protected:
+    void build(int x, int y, int w, int h) override;
+};
+
+class TextBox : public Control {
+public:
+    TextBox(Form& form, const ControlSpec& spec, Container* container = nullptr);
+    std::function<void()> Change;
+    std::function<void(int16_t& keyAscii)> KeyPress;  // 0 discards the key
+    const std::wstring& Text() const { return text_; }
+    void SetText(const std::wstring& text);
+    int MaxLength() const { return spec_.maxLength; }
+    void onCommand(int code) override;
+
+protected:
+    void build(int x, int y, int w, int h) override;
+    LRESULT onMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    std::wstring text_;
+    int echo_ = 0;
+};
+
+// Min, Max (which may lie below Min, reversing the direction), Value, SmallChange and
+// LargeChange are 16-bit. The value always lies between Min and Max; moving it raises Change.
+class ScrollBar : public Control {
+public:
+    ScrollBar(Form& form, const ControlSpec& spec, bool vertical, Container* container = nullptr);
+    std::function<void()> Change;
+    int Min() const { return min_; }
+    int Max() const { return max_; }
+    int Value() const { return value_; }
+    int SmallChange() const { return small_; }
+    int LargeChange() const { return large_; }
+    void SetMin(long v);
+    void SetMax(long v);
+    void SetValue(long v);
+    void SetSmallChange(long v) { small_ = ToShort(v); }
+    void SetLargeChange(long v) { large_ = ToShort(v); }
+    void onScroll(int code) override;
+
+protected:
+    void build(int x, int y, int w, int h) override;
+
+private:
+    static int16_t ToShort(long v);
+    void sync();
+    void keepValueInRange();
+    bool vertical_;
+    int16_t min_, max_, value_, small_, large_;
+};
+
+class VScrollBar : public ScrollBar {
+public:
+    VScrollBar(Form& form, const ControlSpec& spec, Container* container = nullptr)
+        : ScrollBar(form, spec, true, container) {}
+};
+class HScrollBar : public ScrollBar {
+public:
+    HScrollBar(Form& form, const ControlSpec& spec, Container* container = nullptr)
+        : ScrollBar(form, spec, false, container) {}
+};
+
+// A picture box: a window of our own that shows its persistent image, holds the mouse from a press
+// to the release, and may contain other controls.
+class PictureBox : public Control, public Surface, public Container {
+public:
+    PictureBox(Form& form, const ControlSpec& spec, Container* container = nullptr);
+    // (button, shift, x, y): button 1 left, 2 right, 4 middle; on a move, the buttons held.
+    std::function<void(int, int, float, float)> MouseDown, MouseMove, MouseUp;
+    std::function<void()> Click;
+    double ScaleWidth() const;
+    double ScaleHeight() const;
+    int MousePointer() const { return spec_.mousePointer; }
+
+    HWND containerWindow() const override { return hwnd(); }
+    double twipsPerUnitX() const override;
+    double twipsPerUnitY() const override;
+
+protected:
+    void build(int x, int y, int w, int h) override;
+    LRESULT onMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+    HWND surfaceWindow() const override { return hwnd(); }
+    double pixelsPerUnitX() const override;
+    double pixelsPerUnitY() const override;
+
+private:
+    void mouse(std::function<void(int, int, float, float)>& event, int button, LPARAM lp);
+};
+
+// A timer of a form: ticks every Interval milliseconds while enabled.
+class Timer {
+public:
+    Timer(Form& form, const ControlSpec& spec);
+    ~Timer();
+    std::function<void()> TimerEvent;
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool on);  // enabling a running timer changes nothing
+    int Interval() const { return interval_; }
+    void onTick();
+    UINT_PTR id() const { return id_; }
+    // Starts or stops the Windows timer to match Enabled; stop() halts it for good (unload).
+    void sync();
+    void stop();
+
+private:
+    Form& form_;
+    UINT_PTR id_;
+    int interval_;
+    bool enabled_;
+};
+
+class MenuItem {
+public:
+    MenuItem(Form& form, const MenuSpec& spec);
+    std::function<void()> Click;
+    const MenuSpec& spec() const { return spec_; }
+    int id() const { return id_; }
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    std::wstring Caption() const { return spec_.caption; }
+
+private:
+    Form& form_;
+    const MenuSpec& spec_;
+    int id_;
+    bool enabled_;
+};
+
+}  // namespace platform

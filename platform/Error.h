@@ -1,0 +1,21 @@
+#pragma once
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+// An error raised by a service, carrying the description text shown to the user.
+class RuntimeError : public std::runtime_error {
+public:
+    explicit RuntimeError(std::wstring description)
+        : std::runtime_error("runtime error"), description_(std::move(description)) {}
+    const std::wstring& Description() const { return description_; }
+
+private:
+    std::wstring description_;
+};
+
+// The text Windows gives for a system error code, without the trailing line break.
+std::wstring SystemErrorText(unsigned long code);
+
+}  // namespace platform

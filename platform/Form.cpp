@@ -1,0 +1,322 @@
+#include "Form.h"
+
+#include <algorithm>
+
+#include "Controls.h"
+#include "Numbers.h"
+#include "Runtime.h"
+#include "Screen.h"
+
+namespace platform {
+namespace {
+std::vector<Form*> loadedForms;
+std::vector<std::unique_ptr<Form>> retired;
+
+int ToPixelsX(double twips) { return static_cast<int>(RoundEven(twips / Screen::TwipsPerPixelX())); }
+int ToPixelsY(double twips) { return static_cast<int>(RoundEven(twips / Screen::TwipsPerPixelY())); }
+
+void DisableTransitions(HWND hwnd) {
+    // On composited desktops a hidden window fades out; a capture must not wait for, or catch, that.
+    using SetAttr = HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD);
+    static HMODULE dwm = LoadLibraryW(L"dwmapi.dll");
+    if (!dwm) return;
+    auto set = reinterpret_cast<SetAttr>(reinterpret_cast<void*>(GetProcAddress(dwm, "DwmSetWindowAttribute")));
+    if (!set) return;
+    BOOL disable = TRUE;
+    const DWORD kTransitionsForceDisabled = 3;
+    set(hwnd, kTransitionsForceDisabled, &disable, sizeof(disable));
+}
+}  // namespace
+
+const std::vector<Form*>& LoadedForms() { return loadedForms; }
+
+void Retire(std::unique_ptr<Form> form) {
+    if (form) retired.push_back(std::move(form));
+}
+
+void CollectUnloadedForms() {
+    if (HandlerDepth() == 0) retired.clear();
+}
+
+Form::Form(const FormSpec& spec) : spec_(spec) { initSurface(spec.back, spec.fore, spec.autoRedraw); }
+
+Form::~Form() {
+    loaded_ = false;
+    std::erase(loadedForms, this);
+    destroyWindow();
+    if (menuBar_ && !IsMenu(menuBar_)) menuBar_ = nullptr;
+}
+
+double Form::twipsPerUnitX() const { return spec_.scale == ScaleMode::Pixels ? Screen::TwipsPerPixelX() : 1.0; }
+double Form::twipsPerUnitY() const { return spec_.scale == ScaleMode::Pixels ? Screen::TwipsPerPixelY() : 1.0; }
+double Form::pixelsPerUnitX() const { return Screen::TwipsPerPixelX() / twipsPerUnitX(); }
+double Form::pixelsPerUnitY() const { return Screen::TwipsPerPixelY() / twipsPerUnitY(); }
+
+void Form::create() {
+    DWORD style = WS_CLIPCHILDREN, ex = WS_EX_CONTROLPARENT;
+    switch (spec_.border) {
+        case FormBorder::Sizable: style |= WS_OVERLAPPEDWINDOW; break;
+        case FormBorder::FixedDialog:
+            style |= WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+            ex |= WS_EX_DLGMODALFRAME;
+            break;
+        case FormBorder::SizableNoMinMax: style |= WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME; break;
+    }
+    if (!menus_.empty()) {
+        menuBar_ = CreateMenu();
+        HMENU popup = nullptr;
+        for (size_t i = 0; i < menus_.size(); ++i) {
+            const MenuSpec& m = menus_[i]->spec();
+            const bool parent = m.level == 0 && i + 1 < menus_.size() && menus_[i + 1]->spec().level > 0;
+            const UINT grey = m.enabled ? 0 : MF_GRAYED;
+            if (m.level == 0 && parent) {
+                popup = CreatePopupMenu();
+                AppendMenuW(menuBar_, MF_POPUP | grey, reinterpret_cast<UINT_PTR>(popup), m.caption);
+            } else if (m.level == 0) {
+                popup = nullptr;
+                AppendMenuW(menuBar_, MF_STRING | grey, menus_[i]->id(), m.caption);
+            } else if (popup) {
+                if (std::wstring(m.caption) == L"-")
+                    AppendMenuW(popup, MF_SEPARATOR, menus_[i]->id(), nullptr);
+                else
+                    AppendMenuW(popup, MF_STRING | grey, menus_[i]->id(), m.caption);
+            }
+        }
+    }
+    const Place& p = spec_.place;
+    createOwn(ex, style, spec_.caption, ToPixelsX(p.left), ToPixelsY(p.top), ToPixelsX(p.width), ToPixelsY(p.height),
+              nullptr, menuBar_);
+    if (!hwnd()) return;
+    DisableTransitions(hwnd());
+    HICON big = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32, 0));
+    HICON small = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, 16, 16, 0));
+    if (big) SendMessageW(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+    if (small) SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+    RECT rc;
+    GetClientRect(hwnd(), &rc);
+    fitImage(rc.right, rc.bottom);
+    if (spec_.pictureId) SetPicture(LoadPictureResource(spec_.pictureId));
+
+    // Z-order is tab order; a control inside another is built after its container.
+    std::vector<Control*> order = controls_;
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Control* a, const Control* b) { return a->spec().tabIndex < b->spec().tabIndex; });
+    for (Control* c : order) createControl(c);
+    loaded_ = true;
+    loadedForms.push_back(this);
+    for (Timer* t : timers_) t->sync();
+}
+
+void Form::createControl(Control* c) {
+    if (c->hwnd()) return;
+    if (Control* holder = c->holder()) createControl(holder);
+    c->create();
+}
+
+Control* Form::controlById(int id) const {
+    for (Control* c : controls_)
+        if (c->id() == id) return c;
+    return nullptr;
+}
+
+Control* Form::controlByHwnd(HWND h) const {
+    for (Control* c : controls_)
+        if (c->hwnd() == h) return c;
+    return nullptr;
+}
+
+void Form::raiseResize() {
+    ++resizeRaised_;
+    Form_Resize();
+}
+
+void Form::Show(int modal) {
+    if (!loaded_ || !hwnd()) return;
+    const int before = resizeRaised_;
+    ShowWindow(hwnd(), IsIconic(hwnd()) ? SW_RESTORE : SW_SHOW);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        if (resizeRaised_ == before) raiseResize();
+        HWND first = GetNextDlgTabItem(hwnd(), nullptr, FALSE);
+        if (first) ::SetFocus(first);
+    }
+    if (!modal) return;
+
+    std::vector<HWND> disabled;
+    for (Form* f : loadedForms)
+        if (f != this && f->hwnd() && IsWindowEnabled(f->hwnd())) {
+            EnableWindow(f->hwnd(), FALSE);
+            disabled.push_back(f->hwnd());
+        }
+    MSG msg;
+    while (loaded_ && !ProgramEnded()) {
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got <= 0) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        DispatchFormMessage(msg);
+    }
+    for (HWND h : disabled)
+        if (IsWindow(h)) EnableWindow(h, TRUE);
+}
+
+void Form::Hide() {
+    if (hwnd()) ShowWindow(hwnd(), SW_HIDE);
+}
+
+void Form::Unload() {
+    if (!loaded_) return;
+    int cancel = 0;
+    Form_QueryUnload(cancel, 1);
+    if (cancel || !loaded_) return;
+    Form_Unload(cancel);
+    if (cancel || !loaded_) return;
+    release();
+}
+
+void Form::release() {
+    loaded_ = false;
+    for (Timer* t : timers_) t->stop();
+    std::erase(loadedForms, this);
+    // The owner-less dialog going away must not leave the program without an active window.
+    destroyWindow();
+    if (retire_) std::exchange(retire_, nullptr)();
+}
+
+void Form::discard() {
+    if (!loaded_) return;
+    release();
+}
+
+std::wstring Form::Caption() const {
+    if (!hwnd()) return spec_.caption;
+    std::wstring s(static_cast<size_t>(GetWindowTextLengthW(hwnd())) + 1, L'\0');
+    s.resize(static_cast<size_t>(GetWindowTextW(hwnd(), s.data(), static_cast<int>(s.size()))));
+    return s;
+}
+
+void Form::SetCaption(const std::wstring& text) {
+    if (hwnd()) SetWindowTextW(hwnd(), text.c_str());
+}
+
+bool Form::Visible() const { return hwnd() && IsWindowVisible(hwnd()); }
+bool Form::Enabled() const { return hwnd() && IsWindowEnabled(hwnd()); }
+
+int Form::WindowState() const {
+    if (!hwnd()) return 0;
+    return IsIconic(hwnd()) ? 1 : IsZoomed(hwnd()) ? 2 : 0;
+}
+
+namespace {
+RECT OuterRect(HWND h) {
+    RECT r{};
+    if (h) GetWindowRect(h, &r);
+    return r;
+}
+}  // namespace
+
+double Form::Left() const { return OuterRect(hwnd()).left * Screen::TwipsPerPixelX(); }
+double Form::Top() const { return OuterRect(hwnd()).top * Screen::TwipsPerPixelY(); }
+double Form::Width() const {
+    const RECT r = OuterRect(hwnd());
+    return (r.right - r.left) * Screen::TwipsPerPixelX();
+}
+double Form::Height() const {
+    const RECT r = OuterRect(hwnd());
+    return (r.bottom - r.top) * Screen::TwipsPerPixelY();
+}
+
+void Form::Move(double left, double top, double width, double height) {
+    if (!hwnd()) return;
+    SetWindowPos(hwnd(), nullptr, ToPixelsX(left), ToPixelsY(top), std::max(0, ToPixelsX(width)),
+                 std::max(0, ToPixelsY(height)), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+void Form::SetLeft(double twips) { Move(twips, Top(), Width(), Height()); }
+void Form::SetTop(double twips) { Move(Left(), twips, Width(), Height()); }
+void Form::SetWidth(double twips) { Move(Left(), Top(), twips, Height()); }
+void Form::SetHeight(double twips) { Move(Left(), Top(), Width(), twips); }
+
+double Form::ScaleWidth() const {
+    RECT r{};
+    if (hwnd()) GetClientRect(hwnd(), &r);
+    return r.right / pixelsPerUnitX();
+}
+double Form::ScaleHeight() const {
+    RECT r{};
+    if (hwnd()) GetClientRect(hwnd(), &r);
+    return r.bottom / pixelsPerUnitY();
+}
+
+LRESULT Form::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_COMMAND: {
+            const int id = LOWORD(wp);
+            if (lp) {
+                if (Control* c = controlById(id)) c->onCommand(HIWORD(wp));
+                return 0;
+            }
+            if (id == IDCANCEL || id == IDOK) {  // Esc, or Enter with no default button
+                for (Control* c : controls_)
+                    if (auto* b = dynamic_cast<CommandButton*>(c);
+                        b && (id == IDCANCEL ? b->isCancel() : b->isDefault()) && b->Visible() && b->Enabled()) {
+                        if (b->Click) b->Click();
+                        break;
+                    }
+                return 0;
+            }
+            for (MenuItem* m : menus_)
+                if (m->id() == id && m->Enabled()) {
+                    if (m->Click) m->Click();
+                    break;
+                }
+            return 0;
+        }
+        case DM_GETDEFID:
+            for (Control* c : controls_)
+                if (auto* b = dynamic_cast<CommandButton*>(c); b && b->isDefault())
+                    return MAKELRESULT(b->id(), DC_HASDEFID);
+            return 0;
+        case WM_HSCROLL:
+        case WM_VSCROLL:
+            if (Control* c = controlByHwnd(reinterpret_cast<HWND>(lp))) c->onScroll(LOWORD(wp));
+            return 0;
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORSCROLLBAR:
+            if (Control* c = controlByHwnd(reinterpret_cast<HWND>(lp)))
+                if (LRESULT brush = c->onColour(reinterpret_cast<HDC>(wp))) return brush;
+            return defaultProc(msg, wp, lp);
+        case WM_TIMER:
+            for (Timer* t : timers_)
+                if (t->id() == wp) {
+                    t->onTick();
+                    break;
+                }
+            return 0;
+        case WM_SIZE:
+            fitImage(LOWORD(lp), HIWORD(lp));
+            if (loaded_ && IsWindowVisible(hwnd())) raiseResize();
+            return 0;
+        case WM_PAINT:
+            paint();
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;  // painting covers the whole client area
+        case WM_CLOSE:
+            Unload();
+            return 0;
+        case WM_LBUTTONDOWN:
+            clickArmed_ = true;
+            return 0;
+        case WM_LBUTTONUP:
+            if (std::exchange(clickArmed_, false)) Form_Click();
+            return 0;
+        default:
+            return defaultProc(msg, wp, lp);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,143 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Layout.h"
+#include "Surface.h"
+#include "Window.h"
+
+namespace platform {
+
+class Control;
+class MenuItem;
+class Timer;
+
+// What controls sit in: a form or a picture box. Positions inside are in its scale.
+class Container {
+public:
+    virtual ~Container() = default;
+    virtual HWND containerWindow() const = 0;
+    virtual double twipsPerUnitX() const = 0;
+    virtual double twipsPerUnitY() const = 0;
+};
+
+// A top-level window built afresh from its stored layout at each load.
+class Form : public Window, public Surface, public Container {
+public:
+    explicit Form(const FormSpec& spec);
+    ~Form() override;
+
+    // Show modeless (0) or modal (1): a modal show returns once the form has been unloaded,
+    // and meanwhile the other forms take no input while events keep running.
+    void Show(int modal = 0);
+    void Hide();
+    // QueryUnload, then Unload, then the window goes. Safe from inside the form's own handlers.
+    void Unload();
+    bool IsLoaded() const { return loaded_; }
+
+    std::wstring Caption() const;
+    void SetCaption(const std::wstring& text);
+    HWND hWnd() const { return hwnd(); }
+    bool Visible() const;
+    bool Enabled() const;
+    int WindowState() const;  // 0 normal, 1 minimized, 2 maximized
+    // Outer place and size, always in twips.
+    double Left() const;
+    double Top() const;
+    double Width() const;
+    double Height() const;
+    void SetLeft(double twips);
+    void SetTop(double twips);
+    void SetWidth(double twips);
+    void SetHeight(double twips);
+    void Move(double left, double top, double width, double height);
+    // Client size in the form's scale.
+    double ScaleWidth() const;
+    double ScaleHeight() const;
+    ScaleMode scaleMode() const { return spec_.scale; }
+
+    // Events the concrete forms override.
+    virtual void Form_Load() {}
+    virtual void Form_Resize() {}
+    virtual void Form_QueryUnload(int& /*cancel*/, int /*unloadMode*/) {}
+    virtual void Form_Unload(int& /*cancel*/) {}
+    virtual void Form_Click() {}
+
+    // Builds the window hidden, with its menu and controls. Called once, by Load<F>().
+    void create();
+    // Destroys the window without raising any event: the end of the program.
+    void discard();
+    void setRetire(std::function<void()> retire) { retire_ = std::move(retire); }
+
+    // Container
+    HWND containerWindow() const override { return hwnd(); }
+    double twipsPerUnitX() const override;
+    double twipsPerUnitY() const override;
+
+    const std::vector<Control*>& controls() const { return controls_; }
+
+protected:
+    LRESULT onMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+    HWND surfaceWindow() const override { return hwnd(); }
+    double pixelsPerUnitX() const override;
+    double pixelsPerUnitY() const override;
+
+private:
+    friend class Control;
+    friend class MenuItem;
+    friend class Timer;
+    friend class PictureBox;
+    void createControl(Control* c);
+    Control* controlById(int id) const;
+    Control* controlByHwnd(HWND h) const;
+    void release();
+    void raiseResize();
+
+    const FormSpec& spec_;
+    bool loaded_ = false;
+    bool shownOnce_ = false;
+    bool clickArmed_ = false;
+    int resizeRaised_ = 0;
+    std::vector<Control*> controls_;
+    std::vector<MenuItem*> menus_;
+    std::vector<Timer*> timers_;
+    HMENU menuBar_ = nullptr;
+    std::function<void()> retire_;
+};
+
+// Forms that are loaded now, in the order they were loaded.
+const std::vector<Form*>& LoadedForms();
+
+// Unloaded forms wait here until no handler of theirs can still be running.
+void Retire(std::unique_ptr<Form> form);
+void CollectUnloadedForms();
+
+template <class F>
+std::unique_ptr<F>& FormInstance() {
+    static std::unique_ptr<F> instance;
+    return instance;
+}
+
+// Load a form: build it, run its Load handler and leave it hidden; nothing if already loaded.
+template <class F>
+F& Load() {
+    auto& slot = FormInstance<F>();
+    if (!slot) {
+        slot = std::make_unique<F>();
+        slot->setRetire([] { Retire(std::move(FormInstance<F>())); });
+        slot->create();
+        slot->Form_Load();
+    }
+    return *slot;
+}
+
+// The form if it is loaded, else nullptr.
+template <class F>
+F* Loaded() {
+    auto& slot = FormInstance<F>();
+    return slot ? slot.get() : nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+#include <string>
+
+#include "Bitmap.h"
+#include "Win32.h"
+
+namespace platform {
+
+inline constexpr wchar_t kProductTitle[] = L"Vistrel";
+
+// Message box: an empty title shows the product title. Returns the button (1 OK, 6 Yes, 7 No, ...).
+int MsgBox(const std::wstring& prompt, unsigned style = 0, const std::wstring& title = L"");
+void Beep();
+// How many beeps the program gave so far: lets tests hear without a sound card.
+int BeepCount();
+
+// One pass of the message queue: runs whatever is pending, then returns.
+void DoEvents();
+// Waits until what was drawn or hidden has reached the screen (the compositor's next frame where
+// there is one), so that a copy of the screen shows it.
+void WaitForScreenUpdate();
+// Routes one message as the forms expect it: Tab, Enter and Esc through IsDialogMessage.
+void DispatchFormMessage(MSG& msg);
+// The program's own message loop; returns when the program ends.
+int RunMessageLoop();
+// Ends the program: every form goes at once, without raising its events; timers stop.
+void EndProgram();
+bool ProgramEnded();
+
+// Writes a picture as a BMP file (24 bits per pixel, bottom-up), replacing any file there only
+// once the whole file has been written. Raises RuntimeError with a description on failure.
+void SavePicture(const Picture& picture, const std::wstring& path);
+
+// The clipboard's content of a format as a picture; the empty picture when there is none.
+Picture ClipboardGetData(unsigned format);
+
+// Common controls, before the first window is built.
+void InitApplication();
+
+}  // namespace platform

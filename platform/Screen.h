@@ -1,0 +1,16 @@
+#pragma once
+
+namespace platform {
+
+// The screen as forms measure it: sizes in twips, converted through the real DPI.
+struct Screen {
+    static double TwipsPerPixelX();
+    static double TwipsPerPixelY();
+    static double Width();   // twips
+    static double Height();  // twips
+
+    // Tests stand in another screen; pass zero pixels to go back to the real one.
+    static void Simulate(int widthPixels, int heightPixels, double twipsPerPixel);
+};
+
+}  // namespace platform

@@ -1,0 +1,70 @@
+#pragma once
+#include <memory>
+
+#include "Bitmap.h"
+#include "Layout.h"
+
+namespace platform {
+
+// What forms and picture boxes share: a background, a persistent image of the client size that
+// repaints the window, a picture, and a pen that draws boxes straight into the image's pixels.
+class Surface {
+public:
+    virtual ~Surface() = default;
+
+    Colour BackColor() const { return back_; }
+    void SetBackColor(Colour c);
+    Colour ForeColor() const { return fore_; }
+    void SetForeColor(Colour c) { fore_ = c; }
+    int DrawMode() const { return drawMode_; }      // 13 copy pen, 7 exclusive-or pen, 6 invert
+    void SetDrawMode(int m) { drawMode_ = m; }
+    int DrawStyle() const { return drawStyle_; }    // 0 solid, 2 dotted
+    void SetDrawStyle(int s) { drawStyle_ = s; }
+    float CurrentX() const { return currentX_; }
+    float CurrentY() const { return currentY_; }
+    void SetCurrentX(float x) { currentX_ = x; }
+    void SetCurrentY(float y) { currentY_ = y; }
+
+    bool AutoRedraw() const { return autoRedraw_; }
+    void SetAutoRedraw(bool on) { autoRedraw_ = on; }
+    // Setting the picture resets the persistent image to the background with the picture on it.
+    const Picture& GetPicture() const { return picture_; }
+    void SetPicture(const Picture& p);
+    // The persistent image itself, as a picture.
+    Picture Image() const { return Picture(image_); }
+    // The persistent image's DC while AutoRedraw is on, else the window's own.
+    HDC hDC() const;
+
+    // An unfilled box between two corners in either order, corners included, in the current pen.
+    // Only the touched pixels are repainted; the current point ends at the second corner.
+    void Box(float x1, float y1, float x2, float y2);
+    void Refresh();
+
+    const Bitmap& image() const { return *image_; }
+
+protected:
+    void initSurface(Colour back, Colour fore, bool autoRedraw) {
+        back_ = back;
+        fore_ = fore;
+        autoRedraw_ = autoRedraw;
+    }
+    virtual HWND surfaceWindow() const = 0;
+    virtual double pixelsPerUnitX() const = 0;
+    virtual double pixelsPerUnitY() const = 0;
+    // Keeps the image as large as the client area, keeping what it held.
+    void fitImage(int width, int height);
+    // WM_PAINT: copies the update region, rectangle by rectangle, from the image.
+    void paint();
+
+private:
+    void invalidate(int left, int top, int right, int bottom);
+
+    Colour back_ = kWindowBackground, fore_ = kWindowText;
+    int drawMode_ = 13, drawStyle_ = 0;
+    float currentX_ = 0, currentY_ = 0;
+    bool autoRedraw_ = false;
+    Picture picture_;
+    std::shared_ptr<Bitmap> image_ = std::make_shared<Bitmap>(0, 0);
+};
+
+}  // namespace platform

@@ -1,0 +1,96 @@
+#include "Window.h"
+
+#include <exception>
+
+#include "Error.h"
+
+namespace platform {
+namespace {
+int depth = 0;
+const wchar_t kClassName[] = L"VistrelWindow";
+
+void ReportUnhandled(const wchar_t* text) {
+    // A fault in a handler must not unwind through Windows; tell the user and carry on.
+    MessageBoxW(nullptr, text, L"Vistrel", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+}
+
+ATOM RegisterOwnClass() {
+    static ATOM atom = [] {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof(wc);
+        wc.style = CS_OWNDC | CS_DBLCLKS;
+        wc.lpfnWndProc = WindowProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+        wc.lpszClassName = kClassName;
+        return RegisterClassExW(&wc);
+    }();
+    return atom;
+}
+}  // namespace
+
+int HandlerDepth() { return depth; }
+
+LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE) {
+        auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
+        auto* self = static_cast<Window*>(cs->lpCreateParams);
+        self->hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
+    if (msg == WM_NCDESTROY) {
+        WNDPROC original = self->original_;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        self->hwnd_ = nullptr;
+        return original ? CallWindowProcW(original, hwnd, msg, wp, lp) : DefWindowProcW(hwnd, msg, wp, lp);
+    }
+    ++depth;
+    LRESULT result = 0;
+    try {
+        result = self->onMessage(msg, wp, lp);
+    } catch (const RuntimeError& e) {
+        ReportUnhandled(e.Description().c_str());
+    } catch (const std::exception&) {
+        ReportUnhandled(L"An unexpected error occurred.");
+    } catch (...) {
+        ReportUnhandled(L"An unexpected error occurred.");
+    }
+    --depth;
+    return result;
+}
+
+Window::~Window() { destroyWindow(); }
+
+void Window::destroyWindow() {
+    if (hwnd_) DestroyWindow(hwnd_);
+}
+
+HWND Window::createOwn(DWORD exStyle, DWORD style, const wchar_t* text, int x, int y, int w, int h, HWND parent,
+                       HMENU menuOrId) {
+    RegisterOwnClass();
+    return CreateWindowExW(exStyle, kClassName, text, style, x, y, w, h, parent, menuOrId, GetModuleHandleW(nullptr),
+                           this);
+}
+
+HWND Window::createStandard(const wchar_t* cls, DWORD exStyle, DWORD style, const wchar_t* text, int x, int y, int w,
+                            int h, HWND parent, int id) {
+    HWND hwnd = CreateWindowExW(exStyle, cls, text, style, x, y, w, h, parent,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+    if (!hwnd) return nullptr;
+    hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    original_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc)));
+    return hwnd;
+}
+
+LRESULT Window::onMessage(UINT msg, WPARAM wp, LPARAM lp) { return defaultProc(msg, wp, lp); }
+
+LRESULT Window::defaultProc(UINT msg, WPARAM wp, LPARAM lp) {
+    return original_ ? CallWindowProcW(original_, hwnd_, msg, wp, lp) : DefWindowProcW(hwnd_, msg, wp, lp);
+}
+
+}  // namespace platform

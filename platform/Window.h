@@ -1,0 +1,41 @@
+#pragma once
+#include "Win32.h"
+
+namespace platform {
+
+// Anything with a window handle whose messages come through our one window procedure: forms,
+// picture boxes, and standard controls we subclass for keys. Standard controls keep their own
+// procedure for everything we do not handle.
+LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
+
+class Window {
+public:
+    virtual ~Window();
+    HWND hwnd() const { return hwnd_; }
+
+protected:
+    Window() = default;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Builds a window of our own class (CS_OWNDC), routed to this object from its first message.
+    HWND createOwn(DWORD exStyle, DWORD style, const wchar_t* text, int x, int y, int w, int h, HWND parent,
+                   HMENU menuOrId);
+    // Builds a standard control and routes its messages here; `original` handles the rest.
+    HWND createStandard(const wchar_t* cls, DWORD exStyle, DWORD style, const wchar_t* text, int x, int y, int w,
+                        int h, HWND parent, int id);
+
+    virtual LRESULT onMessage(UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT defaultProc(UINT msg, WPARAM wp, LPARAM lp);
+    void destroyWindow();
+
+private:
+    friend LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
+    HWND hwnd_ = nullptr;
+    WNDPROC original_ = nullptr;
+};
+
+// How deep the program is inside message handlers right now (0: in a message loop or not started).
+int HandlerDepth();
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/frmCapture.h"
+#include "platform/Runtime.h"
+
+namespace test {
+
+// A copy of a surface's persistent image, to compare before and after.
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<uint32_t> data;
+    uint32_t at(int x, int y) const { return data[static_cast<size_t>(y) * width + x]; }
+    bool operator==(const Pixels&) const = default;
+};
+Pixels Snapshot(const platform::Surface& s);
+// Positions where two snapshots of one size differ.
+std::vector<std::pair<int, int>> Differences(const Pixels& a, const Pixels& b);
+
+// Fills a surface's image with a pattern where neighbouring pixels differ, so that any
+// misplaced or doubled outline pixel shows.
+void PaintPattern(platform::Surface& s);
+uint32_t PatternPixel(int x, int y);
+
+// Runs pending messages for a while, so that windows of this and other processes settle.
+void Settle(int milliseconds = 100);
+
+// Answers the next message box that appears with the given title: records its text and presses
+// `button`. Runs on its own thread while the test's thread sits in the box.
+class MessageBoxWatcher {
+public:
+    MessageBoxWatcher(std::wstring title, int button, std::function<void()> onSeen = {});
+    ~MessageBoxWatcher();
+    bool seen() const { return seen_; }
+    const std::wstring& text() const { return text_; }
+    bool hasIcon(const wchar_t* systemIcon) const;
+    std::vector<int> buttons() const { return buttons_; }
+    bool wait(int milliseconds);
+
+private:
+    std::wstring title_;
+    int button_;
+    std::function<void()> onSeen_;
+    std::atomic<bool> seen_{false}, stop_{false};
+    std::wstring text_;
+    HICON icon_ = nullptr;
+    std::vector<int> buttons_;
+    std::thread thread_;
+};
+
+// The main window, loaded and shown as at program start.
+frmCapture& StartMainWindow();
+
+}  // namespace test

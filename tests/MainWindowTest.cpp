@@ -1,0 +1,92 @@
+// The main window at start, Clear and Exit.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/Settings.h"
+#include "platform/Screen.h"
+#include "tests/Fixtures.h"
+
+namespace {
+
+bool AllBackground(const test::Pixels& p, uint32_t back) {
+    return std::all_of(p.data.begin(), p.data.end(), [&](uint32_t v) { return v == back; });
+}
+
+TEST(MainWindow, StartsEmptyInWholePictureModeWithTheTimerOff) {
+    frmCapture& f = test::StartMainWindow();
+    EXPECT_EQ(f.Caption(), L"Vistrel");
+    EXPECT_TRUE(f.Visible());
+    EXPECT_EQ(f.chkAll.Value(), 1);
+    EXPECT_FALSE(f.cmdView.Enabled());
+    EXPECT_FALSE(f.Timer1.Enabled());
+    EXPECT_EQ(timerSeconds, 0);
+    EXPECT_FALSE(timerOn);
+    EXPECT_EQ(f.startX | f.startY | f.endX | f.endY, 0);
+
+    // The display is the screen's size, without a border, at the viewport's origin.
+    const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    EXPECT_EQ(f.picDisplay.Width(), sw);
+    EXPECT_EQ(f.picDisplay.Height(), sh);
+    EXPECT_EQ(f.picDisplay.ScaleWidth(), sw);
+    EXPECT_EQ(f.picDisplay.ScaleHeight(), sh);
+    const test::Pixels image = test::Snapshot(f.picDisplay);
+    EXPECT_EQ(image.width, sw);
+    EXPECT_EQ(image.height, sh);
+    EXPECT_TRUE(AllBackground(image, platform::ToPixel(f.picDisplay.BackColor())));
+    EXPECT_EQ(f.picDisplay.Left(), 0);
+    EXPECT_EQ(f.picDisplay.Top(), 0);
+
+    // The hidden buttons are passed over: the horizontal scroll bar has the focus.
+    wchar_t cls[64] = {};
+    GetClassNameW(GetFocus(), cls, 64);
+    EXPECT_EQ(GetFocus(), f.hsbDisplay.hwnd()) << "focus on a " << std::string(cls, cls + wcslen(cls))
+                                                << (GetFocus() == f.hWnd() ? " (the form)" : "");
+    EXPECT_FALSE(f.cmdCapture.Visible());
+    EXPECT_FALSE(f.cmdSave.Enabled());
+}
+
+TEST(MainWindow, MenuBarHoldsTheCommandsInOrder) {
+    frmCapture& f = test::StartMainWindow();
+    HMENU bar = GetMenu(f.hWnd());
+    ASSERT_NE(bar, nullptr);
+    const wchar_t* expected[] = {L"ﾌｧｲﾙ(&F)", L"編集(&E)", L"ｵﾌﾟｼｮﾝ(&O)", L"ｷｬﾌﾟﾁｬｰ(&R)", L"&?"};
+    ASSERT_EQ(GetMenuItemCount(bar), 5);
+    for (int i = 0; i < 5; ++i) {
+        wchar_t text[64] = {};
+        GetMenuStringW(bar, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+        EXPECT_STREQ(text, expected[i]);
+    }
+    EXPECT_EQ(GetSubMenu(bar, 3), nullptr) << "Capture runs from the menu bar itself";
+    EXPECT_EQ(GetMenuItemCount(GetSubMenu(bar, 0)), 3);
+    EXPECT_TRUE(GetMenuState(bar, static_cast<UINT>(f.M_E_COPY.id()), MF_BYCOMMAND) & MF_GRAYED);
+}
+
+TEST(MainWindow, ClearEmptiesThePictureAndTheSelectionButKeepsTheMode) {
+    frmCapture& f = test::StartMainWindow();
+    test::PaintPattern(f.picDisplay);
+    f.picDisplay_MouseDown(1, 0, 10, 20);
+    f.picDisplay_MouseMove(1, 0, 60, 70);
+    f.picDisplay_MouseUp(1, 0, 60, 70);
+    ASSERT_EQ(f.chkAll.Value(), 0);
+
+    f.M_E_CLEAR_Click();
+    EXPECT_TRUE(AllBackground(test::Snapshot(f.picDisplay), platform::ToPixel(f.picDisplay.BackColor())));
+    EXPECT_EQ(f.startX | f.startY | f.endX | f.endY, 0);
+    EXPECT_EQ(f.chkAll.Value(), 0);
+    EXPECT_TRUE(f.cmdView.Enabled());
+}
+
+TEST(MainWindow, ExitEndsTheProgramDuringACountdown) {
+    frmCapture& f = test::StartMainWindow();
+    timerOn = true;
+    f.M_CAPTURE_Click();
+    ASSERT_TRUE(f.Timer1.Enabled());
+    HWND main = f.hWnd();
+    f.M_F_EXIT_Click();
+    EXPECT_TRUE(platform::ProgramEnded());
+    EXPECT_FALSE(IsWindow(main));
+    EXPECT_EQ(platform::Loaded<frmCapture>(), nullptr);
+}
+
+}  // namespace
