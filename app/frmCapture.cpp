@@ -102,3 +102,13 @@ void frmCapture::Form_Resize() {
 void frmCapture::vsbDisplay_Change() { ResetSelection(); }
 
 void frmCapture::hsbDisplay_Change() { ResetSelection(); }
+
+void frmCapture::cmdView_Click() {}
+
+// ---- help, About and the timer dialog ----
+
+void frmCapture::M_O_TIMER_Click() {}
+
+void frmCapture::M_H_HELP_Click() {}
+
+void frmCapture::M_H_ABOUT_Click() {}

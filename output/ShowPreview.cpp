@@ -1,0 +1,3 @@
+#include "app/frmCapture.h"
+
+void frmCapture::ShowPreview() {}
