@@ -1,6 +1,6 @@
 // A capture, from the command until the main window shows the new picture again, beside a bare
 // copy of the same screen into a bitmap. The repaint of the shown window is also timed alone,
-// since on some systems the standard controls' own painting is most of it.
+// since on some systems hiding, showing and the standard controls' own painting are most of it.
 #include <string>
 
 #include "app/frmCapture.h"
@@ -21,12 +21,13 @@ VISTREL_BENCH(Capture) {
             RedrawWindow(f.hWnd(), nullptr, nullptr, repaint);
         },
         15);
-    const double repaintOnly = bench::Median(
-        [&] { RedrawWindow(f.hWnd(), nullptr, nullptr, repaint | RDW_INVALIDATE | RDW_FRAME); }, 15);
-    const double hideShow = bench::Median(
+    const double captureUnpainted = bench::Median([&] { f.M_CAPTURE_Click(); }, 15);
+    RedrawWindow(f.hWnd(), nullptr, nullptr, repaint);
+    const double windowing = bench::Median(
         [&] {
             f.Hide();
             f.Show();
+            RedrawWindow(f.hWnd(), nullptr, nullptr, repaint);
         },
         15);
 
@@ -41,8 +42,7 @@ VISTREL_BENCH(Capture) {
         },
         15);
     const std::string size = std::to_string(w) + "x" + std::to_string(h);
-    bench::Report("capture " + size, capture, baseline, 1.3);
-    bench::Report("  of which: repaint of the window", repaintOnly, baseline, 0);
-    bench::Report("  of which: hide and show", hideShow, baseline, 0);
-    bench::Report("  capture less those two", capture - repaintOnly - hideShow, baseline, 1.3);
+    bench::Report("capture " + size + ", shown and repainted", capture, baseline, 1.3);
+    bench::Report("capture " + size + ", shown, before repaint", captureUnpainted, baseline, 1.3);
+    bench::Report("hide, show, repaint alone (no capture)", windowing, baseline, 0);
 }

@@ -73,20 +73,27 @@ void Control::place() {
                static_cast<int>(RoundEven(width_ * kx)), static_cast<int>(RoundEven(height_ * ky)), TRUE);
 }
 
+// Moving a window costs messages and repaints; a control already in place stays put.
 void Control::SetLeft(double v) {
+    if (v == left_) return;
     left_ = v;
     place();
 }
 void Control::SetTop(double v) {
+    if (v == top_) return;
     top_ = v;
     place();
 }
 void Control::SetWidth(double v) {
-    width_ = std::max(v, 0.0);
+    v = std::max(v, 0.0);
+    if (v == width_) return;
+    width_ = v;
     place();
 }
 void Control::SetHeight(double v) {
-    height_ = std::max(v, 0.0);
+    v = std::max(v, 0.0);
+    if (v == height_) return;
+    height_ = v;
     place();
 }
 
