@@ -1,0 +1,71 @@
+// Looks at the running program from outside, the way a user's screen shows it.
+//   probe where               the screen position of the display picture's top-left pixel
+//   probe outline L T R B     how many pixels of that box's outline, and of its inside, are not white
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/Win32.h"
+
+namespace {
+struct Search {
+    HWND main, found;
+};
+
+BOOL CALLBACK Visit(HWND h, LPARAM lp) {
+    auto* s = reinterpret_cast<Search*>(lp);
+    wchar_t cls[64] = {};
+    GetClassNameW(h, cls, 64);
+    if (std::wstring(cls) == L"VistrelWindow" && GetParent(h) != s->main) {
+        s->found = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND FindDisplay() {
+    HWND main = FindWindowW(L"VistrelWindow", L"Vistrel");
+    if (!main) return nullptr;
+    // The display is the picture box inside the viewport: our own window class, two levels down.
+    Search s{main, nullptr};
+    EnumChildWindows(main, Visit, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string cmd = argc > 1 ? argv[1] : "";
+    HWND display = FindDisplay();
+    if (!display) {
+        std::printf("no display window\n");
+        return 2;
+    }
+    POINT origin{0, 0};
+    ClientToScreen(display, &origin);
+    if (cmd == "where") {
+        std::printf("%ld %ld\n", origin.x, origin.y);
+        return 0;
+    }
+    if (cmd == "outline" && argc == 6) {
+        const int l = origin.x + std::atoi(argv[2]), t = origin.y + std::atoi(argv[3]);
+        const int r = origin.x + std::atoi(argv[4]), b = origin.y + std::atoi(argv[5]);
+        HDC screen = GetDC(nullptr);
+        int outline = 0, perimeter = 0, inside = 0;
+        for (int y = t; y <= b; ++y)
+            for (int x = l; x <= r; ++x) {
+                const bool edge = x == l || x == r || y == t || y == b;
+                const bool dark = (GetPixel(screen, x, y) & 0xFFFFFF) != 0xFFFFFF;
+                if (edge) {
+                    ++perimeter;
+                    outline += dark;
+                } else {
+                    inside += dark;
+                }
+            }
+        ReleaseDC(nullptr, screen);
+        std::printf("%d %d %d\n", outline, perimeter, inside);
+        return 0;
+    }
+    std::printf("usage: probe where | probe outline L T R B\n");
+    return 1;
+}

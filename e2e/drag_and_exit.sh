@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The real program, driven from outside with the X mouse and keyboard: it starts, a drag over the
+# empty picture leaves a dotted outline and nothing inside it, a capture from the menu bar's access
+# key hides and shows the window, and the File menu's Exit ends the program.
+set -euo pipefail
+exe=$1 probe=$2
+out=${3:-$(mktemp -d)}
+mkdir -p "$out"
+
+wine "$exe" </dev/null >"$out/vistrel.log" 2>&1 &
+pid=$!
+trap 'kill $pid 2>/dev/null || true' EXIT
+win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Vistrel$' | head -n1)
+sleep 0.5
+import -window root "$out/start.png"
+
+read -r ox oy < <(wine "$probe" where | tr -d '\r')
+echo "display at $ox,$oy"
+# Inside the viewport, which starts a few pixels in: a box from (10, 12) to (60, 40).
+xdotool mousemove --sync $((ox + 10)) $((oy + 12)) mousedown 1
+for step in 20 30 40 50 60; do xdotool mousemove --sync $((ox + step)) $((oy + 12 + (step - 10) * 28 / 50)); done
+xdotool mousemove --sync $((ox + 60)) $((oy + 40)) mouseup 1
+sleep 0.5
+import -window root "$out/drag.png"
+read -r dark perimeter inside < <(wine "$probe" outline 10 12 60 40 | tr -d '\r')
+echo "outline: $dark of $perimeter pixels dark, $inside inside"
+fail=0
+# Dotted: part of the outline, not all of it, and nothing inside.
+(( dark > perimeter / 3 && dark < perimeter * 2 / 3 + 2 )) || { echo "FAIL: outline not dotted"; fail=1; }
+(( inside == 0 )) || { echo "FAIL: pixels inside the outline changed"; fail=1; }
+
+xdotool key --clearmodifiers alt+r
+sleep 1
+timeout 10 xdotool search --sync --onlyvisible --name '^Vistrel$' >/dev/null || { echo "FAIL: not shown after capture"; fail=1; }
+import -window root "$out/captured.png"
+read -r dark perimeter inside < <(wine "$probe" outline 10 12 60 40 | tr -d '\r')
+echo "after capture: $dark dark on the old outline"
+
+xdotool key --clearmodifiers alt+f
+sleep 0.3
+xdotool key x
+for _ in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+if kill -0 $pid 2>/dev/null; then echo "FAIL: still running after Exit"; fail=1; fi
+trap - EXIT
+echo "screenshots in $out"
+exit $fail
