@@ -37,22 +37,6 @@ void Beep() {
 
 int BeepCount() { return beeps; }
 
-void WaitForScreenUpdate() {
-    GdiFlush();
-    // A wait for input with nothing left to wait for is where the system pushes pending drawing
-    // to the screen (Wine flushes window surfaces there); then run what that wait turned up.
-    MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    DoEvents();
-    using IsEnabled = HRESULT(WINAPI*)(BOOL*);
-    using Flush = HRESULT(WINAPI*)();
-    static HMODULE dwm = LoadLibraryW(L"dwmapi.dll");
-    if (!dwm) return;
-    auto enabled = reinterpret_cast<IsEnabled>(reinterpret_cast<void*>(GetProcAddress(dwm, "DwmIsCompositionEnabled")));
-    auto flush = reinterpret_cast<Flush>(reinterpret_cast<void*>(GetProcAddress(dwm, "DwmFlush")));
-    BOOL on = FALSE;
-    if (enabled && flush && SUCCEEDED(enabled(&on)) && on) flush();
-}
-
 void DispatchFormMessage(MSG& msg) {
     HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
     if (root) {

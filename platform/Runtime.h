@@ -16,9 +16,6 @@ int BeepCount();
 
 // One pass of the message queue: runs whatever is pending, then returns.
 void DoEvents();
-// Waits until what was drawn or hidden has reached the screen (the compositor's next frame where
-// there is one), so that a copy of the screen shows it.
-void WaitForScreenUpdate();
 // Routes one message as the forms expect it: Tab, Enter and Esc through IsDialogMessage.
 void DispatchFormMessage(MSG& msg);
 // The program's own message loop; returns when the program ends.
