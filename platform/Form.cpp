@@ -133,7 +133,13 @@ void Form::raiseResize() {
 void Form::Show(int modal) {
     if (!loaded_ || !hwnd()) return;
     const int before = resizeRaised_;
+    const bool wasVisible = IsWindowVisible(hwnd());
     ShowWindow(hwnd(), IsIconic(hwnd()) ? SW_RESTORE : SW_SHOW);
+    // Showing a form that is already on the screen brings it to the front, where the user sees it.
+    if (wasVisible) {
+        SetWindowPos(hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        SetActiveWindow(hwnd());
+    }
     if (!shownOnce_) {
         shownOnce_ = true;
         if (resizeRaised_ == before) raiseResize();

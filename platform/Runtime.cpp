@@ -13,6 +13,7 @@ namespace platform {
 namespace {
 int beeps = 0;
 bool ended = false;
+HelpViewer helpViewer;
 }  // namespace
 
 std::wstring SystemErrorText(unsigned long code) {
@@ -36,6 +37,15 @@ void Beep() {
 }
 
 int BeepCount() { return beeps; }
+
+void Help(HWND owner, const char* file, unsigned command, ULONG_PTR data) {
+    if (helpViewer)
+        helpViewer(owner, file, command, data);
+    else
+        WinHelpA(owner, file, command, data);
+}
+
+void SimulateHelp(HelpViewer viewer) { helpViewer = std::move(viewer); }
 
 void DispatchFormMessage(MSG& msg) {
     HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
