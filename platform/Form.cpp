@@ -84,8 +84,10 @@ void Form::create() {
         }
     }
     const Place& p = spec_.place;
-    createOwn(ex, style, spec_.caption, ToPixelsX(p.left), ToPixelsY(p.top), ToPixelsX(p.width), ToPixelsY(p.height),
-              nullptr, menuBar_);
+    RECT outer{0, 0, ToPixelsX(p.width), ToPixelsY(p.height)};
+    if (spec_.clientSize) AdjustWindowRectEx(&outer, style, menuBar_ != nullptr, ex);
+    createOwn(ex, style, spec_.caption, ToPixelsX(p.left), ToPixelsY(p.top), outer.right - outer.left,
+              outer.bottom - outer.top, nullptr, menuBar_);
     if (!hwnd()) return;
     DisableTransitions(hwnd());
     HICON big = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32, 0));
@@ -133,6 +135,7 @@ void Form::raiseResize() {
 void Form::Show(int modal) {
     if (!loaded_ || !hwnd()) return;
     const int before = resizeRaised_;
+    const HWND self = hwnd(), previous = GetActiveWindow();
     const bool wasVisible = IsWindowVisible(hwnd());
     ShowWindow(hwnd(), IsIconic(hwnd()) ? SW_RESTORE : SW_SHOW);
     // Showing a form that is already on the screen brings it to the front, where the user sees it.
@@ -165,6 +168,10 @@ void Form::Show(int modal) {
     }
     for (HWND h : disabled)
         if (IsWindow(h)) EnableWindow(h, TRUE);
+    // The form went while the others were disabled, so Windows found no window to activate in its
+    // place: the one that was active before gets it back.
+    if (previous && previous != self && IsWindow(previous) && IsWindowEnabled(previous) && !ProgramEnded())
+        SetActiveWindow(previous);
 }
 
 void Form::Hide() {
@@ -279,6 +286,9 @@ LRESULT Form::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         }
         case DM_GETDEFID:
+            // As in any dialog, Enter presses the button that has the focus, else the default one.
+            if (auto* focused = dynamic_cast<CommandButton*>(controlByHwnd(GetFocus())))
+                return MAKELRESULT(focused->id(), DC_HASDEFID);
             for (Control* c : controls_)
                 if (auto* b = dynamic_cast<CommandButton*>(c); b && b->isDefault())
                     return MAKELRESULT(b->id(), DC_HASDEFID);

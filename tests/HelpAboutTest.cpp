@@ -154,7 +154,16 @@ test::Pixels OnScreen(HWND hwnd) {
     return p;
 }
 
-enum class AboutClose { OkButton, TitleBar };
+enum class AboutClose { OkButton, EnterOnOk, TitleBar };
+
+std::string AboutCloseName(AboutClose how) {
+    switch (how) {
+        case AboutClose::OkButton: return "ok_button";
+        case AboutClose::EnterOnOk: return "enter_on_ok";
+        case AboutClose::TitleBar: return "title_bar";
+    }
+    return "unknown";
+}
 
 class AboutBox : public testing::TestWithParam<AboutClose> {};
 
@@ -172,12 +181,20 @@ TEST_P(AboutBox, ShowsModallyAtItsPlaceWithItsPictureAndEscDoesNothing) {
                 about = a->hWnd();
                 EXPECT_TRUE(a->Visible());
                 EXPECT_EQ(a->Caption(), L"Vistrel - About");
-                RECT r{};
+                RECT r{}, client{}, ok{};
                 GetWindowRect(about, &r);
                 EXPECT_EQ(r.left, 1500 / 15);
                 EXPECT_EQ(r.top, 2205 / 15);
-                EXPECT_EQ(r.right - r.left, 4785 / 15);
-                EXPECT_EQ(r.bottom - r.top, 3210 / 15);
+                // The stored size is the client area's: only so does the OK button fit in.
+                GetClientRect(about, &client);
+                EXPECT_EQ(client.right, 4785 / 15);
+                EXPECT_EQ(client.bottom, 3210 / 15);
+                GetWindowRect(a->cmdOK.hwnd(), &ok);
+                MapWindowPoints(nullptr, about, reinterpret_cast<POINT*>(&ok), 2);
+                EXPECT_EQ(ok.left, 3720 / 15);
+                EXPECT_EQ(ok.top, 2580 / 15);
+                EXPECT_LE(ok.right, client.right);
+                EXPECT_LE(ok.bottom, client.bottom);
                 const LONG style = GetWindowLongW(about, GWL_STYLE);
                 EXPECT_FALSE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
                 EXPECT_FALSE(IsWindowEnabled(f.hWnd())) << "the other windows take no input";
@@ -193,10 +210,11 @@ TEST_P(AboutBox, ShowsModallyAtItsPlaceWithItsPictureAndEscDoesNothing) {
                 EXPECT_TRUE(a->Visible());
                 // Moved away, it must still open at its place the next time.
                 SetWindowPos(about, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-                if (GetParam() == AboutClose::OkButton)
-                    SendMessageW(a->cmdOK.hwnd(), BM_CLICK, 0, 0);
-                else
-                    PostMessageW(about, WM_SYSCOMMAND, SC_CLOSE, 0);
+                switch (GetParam()) {
+                    case AboutClose::OkButton: SendMessageW(a->cmdOK.hwnd(), BM_CLICK, 0, 0); break;
+                    case AboutClose::EnterOnOk: PostMessageW(GetFocus(), WM_KEYDOWN, VK_RETURN, 0); break;
+                    case AboutClose::TitleBar: PostMessageW(about, WM_SYSCOMMAND, SC_CLOSE, 0); break;
+                }
             },
         });
         f.M_H_ABOUT_Click();  // returns once the box is unloaded
@@ -204,13 +222,13 @@ TEST_P(AboutBox, ShowsModallyAtItsPlaceWithItsPictureAndEscDoesNothing) {
         EXPECT_EQ(Loaded<frmAbout>(), nullptr);
         EXPECT_FALSE(IsWindow(about));
         EXPECT_TRUE(IsWindowEnabled(f.hWnd()));
+        EXPECT_EQ(GetActiveWindow(), f.hWnd()) << "the main window takes the keys again";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Closing, AboutBox, testing::Values(AboutClose::OkButton, AboutClose::TitleBar),
-                         [](const auto& info) {
-                             return std::string(info.param == AboutClose::OkButton ? "ok_button" : "title_bar");
-                         });
+INSTANTIATE_TEST_SUITE_P(Closing, AboutBox,
+                         testing::Values(AboutClose::OkButton, AboutClose::EnterOnOk, AboutClose::TitleBar),
+                         [](const auto& info) { return AboutCloseName(info.param); });
 
 struct StoredPicture {
     const char* name;
@@ -245,6 +263,14 @@ TEST(MainWindow, Picture1ShowsItsPictureFromTheTopLeftCorner) {
     ASSERT_FALSE(picture.IsEmpty());
     EXPECT_EQ(PixelsUnlike(picture, test::Snapshot(f.Picture1)), 0);
     EXPECT_EQ(PixelsUnlike(picture, OnScreen(f.Picture1.hwnd())), 0);
+    // The window opens with room for the whole column: its stored size is the client area's.
+    RECT client{}, box{};
+    GetClientRect(f.hWnd(), &client);
+    EXPECT_EQ(client.right, 5220 / 15);
+    EXPECT_EQ(client.bottom, 2940 / 15);
+    GetWindowRect(f.Picture1.hwnd(), &box);
+    MapWindowPoints(nullptr, f.hWnd(), reinterpret_cast<POINT*>(&box), 2);
+    EXPECT_LE(box.bottom, client.bottom);
 }
 
 }  // namespace

@@ -83,12 +83,21 @@ TEST_P(TimerDialogOpening, ShowsTheSettingsWithTheFocusOnTheFirstEnabledControl)
 
     EXPECT_TRUE(d.Visible());
     EXPECT_EQ(d.Caption(), L"Timer");
-    RECT r{};
+    RECT r{}, client{};
     GetWindowRect(d.hWnd(), &r);
     EXPECT_EQ(r.left, 3780 / 15);
     EXPECT_EQ(r.top, 3375 / 15);
-    EXPECT_EQ(r.right - r.left, 2820 / 15);
-    EXPECT_EQ(r.bottom - r.top, 1320 / 15);
+    // The stored size is the client area's: only so do the buttons fit in.
+    GetClientRect(d.hWnd(), &client);
+    EXPECT_EQ(client.right, 2820 / 15);
+    EXPECT_EQ(client.bottom, 1320 / 15);
+    for (HWND c : {d.txtTimer.hwnd(), d.vsbTimer.hwnd(), d.cmdOK.hwnd(), d.chkTimer.hwnd(), d.cmdCancel.hwnd()}) {
+        RECT cr;
+        GetWindowRect(c, &cr);
+        MapWindowPoints(nullptr, d.hWnd(), reinterpret_cast<POINT*>(&cr), 2);
+        EXPECT_TRUE(cr.left >= 0 && cr.top >= 0 && cr.right <= client.right && cr.bottom <= client.bottom)
+            << "control " << GetDlgCtrlID(c) << " ends at " << cr.right << "," << cr.bottom;
+    }
     const LONG style = GetWindowLongW(d.hWnd(), GWL_STYLE);
     EXPECT_FALSE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
     EXPECT_TRUE(style & WS_SYSMENU) << "the close box";
@@ -312,7 +321,7 @@ TEST(TimerDialog, TextSetBeyondTheLimitStillGivesAValueInRange) {
 
 // ---- OK and Cancel ----
 
-enum class Close { OkButton, EnterKey, CancelButton, EscKey, CloseBox };
+enum class Close { OkButton, EnterKey, CancelButton, EnterOnCancel, EscKey, CloseBox };
 
 struct Closing {
     const char* name;
@@ -338,16 +347,18 @@ TEST_P(TimerDialogClosing, StoresOnlyOnOk) {
     if (!c.check) SendMessageW(d.chkTimer.hwnd(), BM_CLICK, 0, 0);
     ASSERT_EQ(d.chkTimer.Value(), c.check ? 1 : 0);
     HWND dialog = d.hWnd();
-    auto key = [&](WPARAM vk) {
-        SetFocus(c.check ? d.txtTimer.hwnd() : d.cmdOK.hwnd());
+    // Keys go through the program's own message handling, as typed.
+    auto key = [&](WPARAM vk, HWND focus) {
+        SetFocus(focus);
         PostMessageW(GetFocus(), WM_KEYDOWN, vk, 0);
         test::Settle(50);
     };
     switch (c.how) {
         case Close::OkButton: SendMessageW(d.cmdOK.hwnd(), BM_CLICK, 0, 0); break;
-        case Close::EnterKey: key(VK_RETURN); break;
+        case Close::EnterKey: key(VK_RETURN, d.txtTimer.hwnd()); break;
         case Close::CancelButton: SendMessageW(d.cmdCancel.hwnd(), BM_CLICK, 0, 0); break;
-        case Close::EscKey: key(VK_ESCAPE); break;
+        case Close::EnterOnCancel: key(VK_RETURN, d.cmdCancel.hwnd()); break;
+        case Close::EscKey: key(VK_ESCAPE, d.cmdOK.hwnd()); break;
         case Close::CloseBox: SendMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); break;
     }
     EXPECT_EQ(Loaded<frmSetTime>(), nullptr);
@@ -368,6 +379,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Closing{"ok_clear_still_takes_the_number", false, Close::OkButton, 10, false, L"Vistrel"},
                     Closing{"enter_presses_ok", true, Close::EnterKey, 10, true, L"Vistrel- Timer Set"},
                     Closing{"cancel", false, Close::CancelButton, 3, true, L"Vistrel- Timer Set"},
+                    Closing{"enter_on_cancel_presses_cancel", true, Close::EnterOnCancel, 3, true,
+                            L"Vistrel- Timer Set"},
                     Closing{"esc_presses_cancel", false, Close::EscKey, 3, true, L"Vistrel- Timer Set"},
                     Closing{"close_box", false, Close::CloseBox, 3, true, L"Vistrel- Timer Set"}),
     [](const auto& info) { return std::string(info.param.name); });
