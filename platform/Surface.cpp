@@ -48,12 +48,14 @@ void Surface::invalidate(std::span<const RECT> rects) {
     HWND w = surfaceWindow();
     if (!w) return;
     Region all(CreateRectRgn(0, 0, 0, 0)), one(CreateRectRgn(0, 0, 0, 0));
+    bool any = false;
     for (const RECT& r : rects) {
-        if (r.left >= r.right || r.top >= r.bottom) continue;
+        if (r.left >= r.right || r.top >= r.bottom) continue;  // cut off by the image's edge
         SetRectRgn(one.get(), r.left, r.top, r.right, r.bottom);
         CombineRgn(all.get(), all.get(), one.get(), RGN_OR);
+        any = true;
     }
-    InvalidateRgn(w, all.get(), FALSE);
+    if (any) InvalidateRgn(w, all.get(), FALSE);
 }
 
 void Surface::Box(float x1, float y1, float x2, float y2) {
