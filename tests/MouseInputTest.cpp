@@ -45,14 +45,20 @@ protected:
     // it jitters, and the next move or the release puts the rubber band right.)
     void moveTo(int x, int y) {
         const size_t from = moves.size();
-        test::MouseMoveTo(pic, x, y);
-        const POINT at = test::MouseAt(pic);
-        ASSERT_EQ(at.x, x);
-        ASSERT_EQ(at.y, y);
-        ASSERT_TRUE(test::RunUntil([&] {
+        auto arrived = [&] {
             return std::any_of(moves.begin() + static_cast<long>(from), moves.end(),
                                [&](const Move& m) { return m.x == x && m.y == y; });
-        })) << "the move to " << x << "," << y << " did not reach the display";
+        };
+        // Wine's desktop now and then swallows a move that lands where the pointer already is by
+        // its own reckoning; moving there again gets it through, as a jittering mouse would.
+        for (int attempt = 0; attempt < 3 && !arrived(); ++attempt) {
+            test::MouseMoveTo(pic, x, y);
+            const POINT at = test::MouseAt(pic);
+            ASSERT_EQ(at.x, x);
+            ASSERT_EQ(at.y, y);
+            test::RunUntil(arrived, 1000);
+        }
+        ASSERT_TRUE(arrived()) << "the move to " << x << "," << y << " did not reach the display";
         test::Settle(50);
     }
     // The buttons the display's moves reported since the given move.
