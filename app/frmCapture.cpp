@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "app/Settings.h"
+#include "output/frmView.h"
 #include "platform/Numbers.h"
 #include "platform/Runtime.h"
 #include "platform/Screen.h"
@@ -103,7 +104,10 @@ void frmCapture::vsbDisplay_Change() { ResetSelection(); }
 
 void frmCapture::hsbDisplay_Change() { ResetSelection(); }
 
-void frmCapture::cmdView_Click() {}
+void frmCapture::cmdView_Click() {
+    Load<frmView>();
+    ShowPreview();
+}
 
 // ---- help, About and the timer dialog ----
 

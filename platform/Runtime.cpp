@@ -25,6 +25,11 @@ std::wstring SystemErrorText(unsigned long code) {
     return text;
 }
 
+std::wstring UCase(std::wstring text) {
+    if (!text.empty()) CharUpperBuffW(text.data(), static_cast<DWORD>(text.size()));
+    return text;
+}
+
 int MsgBox(const std::wstring& prompt, unsigned style, const std::wstring& title) {
     // Task-modal: every window of the program waits for the answer, as a modal form would.
     return MessageBoxW(nullptr, prompt.c_str(), title.empty() ? kProductTitle : title.c_str(), style | MB_TASKMODAL);
@@ -184,17 +189,17 @@ void SavePicture(const Picture& picture, const std::wstring& path) {
     ih.biSizeImage = static_cast<DWORD>(imageSize);
     ih.biXPelsPerMeter = ih.biYPelsPerMeter = 3780;
 
+    // A directory or a read-only file at the path is refused before anything is written. Windows
+    // would refuse the final move anyway; Wine run as root would replace a read-only file.
+    const DWORD existing = GetFileAttributesW(path.c_str());
+    if (existing != INVALID_FILE_ATTRIBUTES && (existing & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
+        Fail(ERROR_ACCESS_DENIED);
+
     // Write beside the target and move over it only once complete: a failed save leaves what stood there.
     const std::wstring temp = path + L".~vistrel-" + std::to_wstring(GetCurrentProcessId()) + L".tmp";
     {
         File f(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!f.ok()) {
-            const DWORD err = GetLastError();
-            // A target that is itself a directory is worth naming as such.
-            const DWORD attrs = GetFileAttributesW(path.c_str());
-            if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY)) Fail(ERROR_ACCESS_DENIED);
-            Fail(err);
-        }
+        if (!f.ok()) Fail(GetLastError());
         try {
             WriteAll(f.get(), &fh, sizeof(fh));
             WriteAll(f.get(), &ih, sizeof(ih));

@@ -27,6 +27,9 @@ int RunMessageLoop();
 void EndProgram();
 bool ProgramEnded();
 
+// Upper case as the user's locale has it.
+std::wstring UCase(std::wstring text);
+
 // Writes a picture as a BMP file (24 bits per pixel, bottom-up), replacing any file there only
 // once the whole file has been written. Raises RuntimeError with a description on failure.
 void SavePicture(const Picture& picture, const std::wstring& path);
