@@ -446,14 +446,15 @@ void FileListBox::onCommand(int code) {
     if (code == LBN_SELCHANGE) {
         raiseClick();
     } else if (code == LBN_DBLCLK) {
-        // Windows does not report a press on the file already chosen; the Click must come all the same.
+        // Windows reports no change for a press on the file already chosen; the Click comes all the same.
         if (!clickedSincePress_) raiseClick();
         if (DblClick) DblClick();
     }
 }
 
 LRESULT FileListBox::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_LBUTTONDOWN) clickedSincePress_ = false;
+    // The second press of a double click counts as a press of its own: its DblClick gets a Click first.
+    if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) clickedSincePress_ = false;
     return defaultProc(msg, wp, lp);
 }
 

@@ -8,6 +8,8 @@
 
 namespace test {
 
+void PrintTo(const Pixels& p, std::ostream* os) { *os << p.width << "x" << p.height << " pixels"; }
+
 Pixels Snapshot(const platform::Surface& s) {
     GdiFlush();
     const platform::Bitmap& b = s.image();
@@ -139,15 +141,25 @@ namespace {
 void MouseAt(HWND window, int x, int y, int clicks) {
     POINT p{x, y};
     ClientToScreen(window, &p);
-    SetCursorPos(p.x, p.y);
+    // Every event carries its own position: a press must not land where the pointer was a moment
+    // ago because moving it has not reached the system yet.
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    const LONG dx = static_cast<LONG>((2LL * p.x + 1) * 65535 / (2LL * w));
+    const LONG dy = static_cast<LONG>((2LL * p.y + 1) * 65535 / (2LL * h));
+    std::vector<DWORD> flags{0};
+    for (int i = 0; i < clicks; ++i) {
+        flags.push_back(MOUSEEVENTF_LEFTDOWN);
+        flags.push_back(MOUSEEVENTF_LEFTUP);
+    }
     std::vector<INPUT> in;
-    for (int i = 0; i < clicks; ++i)
-        for (DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {
-            INPUT one{};
-            one.type = INPUT_MOUSE;
-            one.mi.dwFlags = flag;
-            in.push_back(one);
-        }
+    for (DWORD flag : flags) {
+        INPUT one{};
+        one.type = INPUT_MOUSE;
+        one.mi.dx = dx;
+        one.mi.dy = dy;
+        one.mi.dwFlags = flag | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        in.push_back(one);
+    }
     SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
 }
 }  // namespace

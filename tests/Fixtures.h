@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +19,8 @@ struct Pixels {
     uint32_t at(int x, int y) const { return data[static_cast<size_t>(y) * width + x]; }
     bool operator==(const Pixels&) const = default;
 };
+// Failures name the size, not the bytes.
+void PrintTo(const Pixels& p, std::ostream* os);
 Pixels Snapshot(const platform::Surface& s);
 // Positions where two snapshots of one size differ.
 std::vector<std::pair<int, int>> Differences(const Pixels& a, const Pixels& b);
