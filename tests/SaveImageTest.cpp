@@ -64,8 +64,9 @@ TEST(SaveImage, SelectionModeWritesTheInsideOfTheOutlinePixelForPixelAndErasesTh
     frmCapture& f = test::StartMainWindow();
     test::PaintPattern(f.picDisplay);
     const test::Pixels picture = test::Snapshot(f.picDisplay);
-    // Dragged towards the upper left: the inside is the same as from (10, 20) to (110, 70).
-    Drag(f, 110, 70, 10, 20);
+    // Dragged towards the upper left: the inside is the same as from (10, 20) to (118, 70). Its
+    // width, 107, is no multiple of 16 or 4, so rows are packed in every way the writer has.
+    Drag(f, 118, 70, 10, 20);
     ASSERT_EQ(f.chkAll.Value(), 0);
     const std::wstring path = tmp / L"selection.bmp";
     auto script = Accept(path);
@@ -73,8 +74,8 @@ TEST(SaveImage, SelectionModeWritesTheInsideOfTheOutlinePixelForPixelAndErasesTh
     ASSERT_TRUE(script.finished());
 
     const test::Pixels saved = test::ReadBmp(path);
-    const test::Pixels inside = Cut(picture, 11, 21, 99, 49);
-    EXPECT_EQ(saved.width, 99);
+    const test::Pixels inside = Cut(picture, 11, 21, 107, 49);
+    EXPECT_EQ(saved.width, 107);
     EXPECT_EQ(saved.height, 49);
     EXPECT_TRUE(saved == inside) << test::Differences(saved, inside).size() << " pixels differ";
     EXPECT_EQ(f.startX | f.startY | f.endX | f.endY, 0);
