@@ -182,13 +182,14 @@ bool MatchesAny(const std::wstring& name, const std::wstring& patterns) {
     return false;
 }
 
+// The shell's own small folder icons, closed and open. Asked by attributes alone, so no disk is touched.
 HICON FolderIcon(bool open) {
-    auto load = [](SHSTOCKICONID id) {
-        SHSTOCKICONINFO info{};
-        info.cbSize = sizeof(info);
-        return SUCCEEDED(SHGetStockIconInfo(id, SHGSI_ICON | SHGSI_SMALLICON, &info)) ? Icon(info.hIcon) : Icon();
+    auto load = [](UINT which) {
+        SHFILEINFOW info{};
+        const UINT flags = SHGFI_ICON | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES | which;
+        return SHGetFileInfoW(L"folder", FILE_ATTRIBUTE_DIRECTORY, &info, sizeof(info), flags) ? Icon(info.hIcon) : Icon();
     };
-    static const Icon closedIcon = load(SIID_FOLDER), openIcon = load(SIID_FOLDEROPEN);
+    static const Icon closedIcon = load(0), openIcon = load(SHGFI_OPENICON);
     return open ? openIcon.get() : closedIcon.get();
 }
 
