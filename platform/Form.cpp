@@ -83,9 +83,13 @@ void Form::create() {
             }
         }
     }
+    // A stored layout's size is that of the client area, where its controls lie; frame, caption and
+    // menu come around it (the dialogs' buttons sit a margin above its bottom edge).
     const Place& p = spec_.place;
-    createOwn(ex, style, spec_.caption, ToPixelsX(p.left), ToPixelsY(p.top), ToPixelsX(p.width), ToPixelsY(p.height),
-              nullptr, menuBar_);
+    RECT outer{0, 0, ToPixelsX(p.width), ToPixelsY(p.height)};
+    AdjustWindowRectEx(&outer, style, menuBar_ != nullptr, ex);
+    createOwn(ex, style, spec_.caption, ToPixelsX(p.left), ToPixelsY(p.top), outer.right - outer.left,
+              outer.bottom - outer.top, nullptr, menuBar_);
     if (!hwnd()) return;
     DisableTransitions(hwnd());
     HICON big = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32, 0));
@@ -142,11 +146,10 @@ void Form::Show(int modal) {
     }
     if (!modal) return;
 
-    std::vector<HWND> disabled;
     for (Form* f : loadedForms)
         if (f != this && f->hwnd() && IsWindowEnabled(f->hwnd())) {
             EnableWindow(f->hwnd(), FALSE);
-            disabled.push_back(f->hwnd());
+            disabledWhileModal_.push_back(f->hwnd());
         }
     MSG msg;
     while (loaded_ && !ProgramEnded()) {
@@ -157,7 +160,11 @@ void Form::Show(int modal) {
         }
         DispatchFormMessage(msg);
     }
-    for (HWND h : disabled)
+    enableOthers();
+}
+
+void Form::enableOthers() {
+    for (HWND h : std::exchange(disabledWhileModal_, {}))
         if (IsWindow(h)) EnableWindow(h, TRUE);
 }
 
@@ -179,7 +186,9 @@ void Form::release() {
     loaded_ = false;
     for (Timer* t : timers_) t->stop();
     std::erase(loadedForms, this);
-    // The owner-less dialog going away must not leave the program without an active window.
+    // The owner-less dialog going away must not leave the program without an active window: the
+    // windows it held disabled take input again before it goes, so Windows activates one of them.
+    enableOthers();
     destroyWindow();
     if (retire_) std::exchange(retire_, nullptr)();
 }

@@ -209,6 +209,7 @@ TEST_P(SaveImageCancel, WritesNothingShowsNothingAndResetsTheSelection) {
     EXPECT_EQ(f.startX | f.startY | f.endX | f.endY, 0);
     EXPECT_EQ(test::Snapshot(f.picDisplay), picture) << "the outline is erased";
     EXPECT_EQ(f.chkAll.Value(), 0);
+    EXPECT_EQ(GetActiveWindow(), f.hWnd()) << "the main window takes input again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveImageCancel, testing::ValuesIn(kCancels),
