@@ -137,6 +137,8 @@ void Form::raiseResize() {
 void Form::Show(int modal) {
     if (!loaded_ || !hwnd()) return;
     const int before = resizeRaised_;
+    // A form already on the screen comes to the front: showing it again is asking to see it.
+    if (IsWindowVisible(hwnd()) && !IsIconic(hwnd())) SetForegroundWindow(hwnd());
     ShowWindow(hwnd(), IsIconic(hwnd()) ? SW_RESTORE : SW_SHOW);
     if (!shownOnce_) {
         shownOnce_ = true;

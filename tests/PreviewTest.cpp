@@ -130,8 +130,12 @@ TEST(Preview, ASecondPreviewRefitsAndRefillsTheOpenWindowWhereItStands) {
     test::Settle(100);
 
     Drag(f, 530, 300, 400, 350);
-    f.cmdView_Click();
+    test::ClickAt(f.cmdView.hwnd(), 5, 5);  // the main window comes to the front, then the preview again
+    test::Settle(200);
     ASSERT_EQ(platform::Loaded<frmView>(), v);
+    bool mainBehind = false;
+    for (HWND w = GetWindow(first, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT)) mainBehind |= w == f.hWnd();
+    EXPECT_TRUE(mainBehind) << "the refilled preview is in front of the main window";
     EXPECT_EQ(v->hWnd(), first);
     RECT outer{};
     GetWindowRect(first, &outer);
