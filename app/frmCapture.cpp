@@ -4,6 +4,8 @@
 #include <initializer_list>
 
 #include "app/Settings.h"
+#include "app/frmAbout.h"
+#include "capture/frmSetTime.h"
 #include "output/frmView.h"
 #include "platform/Numbers.h"
 #include "platform/Runtime.h"
@@ -41,7 +43,7 @@ void frmCapture::Form_Load() {
 }
 
 void frmCapture::Form_QueryUnload(int& /*cancel*/, int /*unloadMode*/) {
-    WinHelpA(hWnd(), "VISTREL.HLP", HELP_QUIT, 0);
+    Help(hWnd(), "VISTREL.HLP", HELP_QUIT, 0);
 }
 
 void frmCapture::Form_Unload(int& /*cancel*/) { EndProgram(); }
@@ -111,8 +113,8 @@ void frmCapture::cmdView_Click() {
 
 // ---- help, About and the timer dialog ----
 
-void frmCapture::M_O_TIMER_Click() {}
+void frmCapture::M_O_TIMER_Click() { Load<frmSetTime>().Show(); }
 
-void frmCapture::M_H_HELP_Click() {}
+void frmCapture::M_H_HELP_Click() { Help(hWnd(), "VISTREL.HLP", HELP_CONTENTS, 0); }
 
-void frmCapture::M_H_ABOUT_Click() {}
+void frmCapture::M_H_ABOUT_Click() { Load<frmAbout>().Show(1); }

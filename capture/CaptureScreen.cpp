@@ -5,15 +5,17 @@
 #include "platform/Numbers.h"
 #include "platform/Runtime.h"
 #include "platform/Screen.h"
+#include "platform/ScreenUpdate.h"
 
 using namespace platform;
 
 void frmCapture::CaptureScreen() {
     ResetSelection();
+    // The hidden window must be gone from the screen itself before the copy, not just hidden.
+    const ScreenMark shown = ScreenMark::OfCaption(hWnd());
     Hide();
     DoEvents();
-    // The hidden window must be gone from the screen itself, not just from our bookkeeping.
-    WaitForScreenUpdate();
+    WaitForScreenUpdate(shown);
 
     HWND desktop = GetDesktopWindow();
     WindowDC screen(desktop);

@@ -1,3 +1,22 @@
-#include "app/frmCapture.h"
+#include <string>
 
-void frmCapture::Timer1_Timer() {}
+#include "app/Settings.h"
+#include "app/frmCapture.h"
+#include "platform/Numbers.h"
+#include "platform/Runtime.h"
+
+using namespace platform;
+
+void frmCapture::Timer1_Timer() {
+    tickCount = ToInt16(tickCount + 1);
+    SetCaption(L"Vistrel- Count " + std::to_wstring(timerSeconds - tickCount));
+    if (tickCount > timerSeconds - 3) Beep();
+    // At or past the end: the dialog may have set 0 seconds, or lowered the length below the ticks
+    // counted so far. Either way the picture is taken now, and the counter never runs on.
+    if (tickCount >= timerSeconds) {
+        tickCount = 0;
+        CaptureScreen();
+        Timer1.SetEnabled(false);
+        SetCaption(L"Vistrel- Timer Set");
+    }
+}

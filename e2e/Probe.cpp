@@ -1,8 +1,11 @@
 // Looks at the running program from outside, the way a user's screen shows it.
 //   probe where               the screen position of the display picture's top-left pixel
 //   probe outline L T R B     how many pixels of that box's outline, and of its inside, are not white
+//   probe colours L T R B     how many different colours the display shows in that box
+//   probe self                the same, where the picture holds the main window's own caption
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "platform/Win32.h"
@@ -66,6 +69,23 @@ int main(int argc, char** argv) {
         std::printf("%d %d %d\n", outline, perimeter, inside);
         return 0;
     }
-    std::printf("usage: probe where | probe outline L T R B\n");
+    auto colours = [&](int l, int t, int r, int b) {
+        HDC screen = GetDC(nullptr);
+        std::set<COLORREF> seen;
+        for (int y = origin.y + t; y <= origin.y + b; ++y)
+            for (int x = origin.x + l; x <= origin.x + r; ++x) seen.insert(GetPixel(screen, x, y));
+        ReleaseDC(nullptr, screen);
+        std::printf("%zu\n", seen.size());
+        return 0;
+    };
+    if (cmd == "colours" && argc == 6)
+        return colours(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
+    if (cmd == "self") {
+        // The picture starts at the screen's top-left pixel, so the caption's screen place is its place there.
+        RECT w;
+        GetWindowRect(GetAncestor(display, GA_ROOT), &w);
+        return colours(w.left + 30, w.top + 6, w.left + 150, w.top + 14);
+    }
+    std::printf("usage: probe where | probe outline|colours L T R B\n");
     return 1;
 }

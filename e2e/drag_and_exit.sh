@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program, driven from outside with the X mouse and keyboard: it starts, a drag over the
 # empty picture leaves a dotted outline and nothing inside it, a capture from the menu bar's access
-# key hides and shows the window, and the File menu's Exit ends the program.
+# key shows the desktop without the main window in it, and the File menu's Exit ends the program.
 set -euo pipefail
 exe=$1 probe=$2
 out=${3:-$(mktemp -d)}
@@ -33,8 +33,11 @@ xdotool key --clearmodifiers alt+r
 sleep 1
 timeout 10 xdotool search --sync --onlyvisible --name '^Vistrel$' >/dev/null || { echo "FAIL: not shown after capture"; fail=1; }
 import -window root "$out/captured.png"
-read -r dark perimeter inside < <(wine "$probe" outline 10 12 60 40 | tr -d '\r')
-echo "after capture: $dark dark on the old outline"
+# The picture shows the screen from its top-left corner: where the main window's caption stood,
+# it must show the plain desktop beneath, one colour.
+read -r colours < <(wine "$probe" self | tr -d '\r')
+echo "the window's own place in the picture shows $colours colour(s)"
+(( colours == 1 )) || { echo "FAIL: the main window appears in its own capture"; fail=1; }
 
 xdotool key --clearmodifiers alt+f
 sleep 0.3

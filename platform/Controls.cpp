@@ -235,8 +235,20 @@ void ScrollBar::sync() {
     si.nPage = 0;
     si.nPos = std::abs(value_ - min_);
     SetScrollInfo(hwnd(), SB_CTL, &si, TRUE);
-    // A bar with nowhere to go takes no clicks.
-    EnableScrollBar(hwnd(), SB_CTL, range ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
+    // A bar with nowhere to go takes no clicks. Each call repaints the bar, so only on a change.
+    const int arrowsOn = enabled_ && range ? 1 : 0;
+    if (arrowsOn != arrowsOn_) {
+        arrowsOn_ = arrowsOn;
+        EnableScrollBar(hwnd(), SB_CTL, arrowsOn ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
+    }
+    // For a scroll bar control that call may enable or disable the whole window too (Wine does);
+    // the window follows Enabled alone.
+    if ((IsWindowEnabled(hwnd()) != FALSE) != enabled_) EnableWindow(hwnd(), enabled_);
+}
+
+void ScrollBar::SetEnabled(bool on) {
+    Control::SetEnabled(on);
+    sync();
 }
 
 void ScrollBar::keepValueInRange() {
@@ -408,7 +420,14 @@ void Timer::stop() {
 }
 
 void Timer::onTick() {
-    if (enabled_ && TimerEvent) TimerEvent();
+    if (!enabled_ || !TimerEvent || ticking_) return;
+    // Not re-entered: a nested tick would run the handler again on state it is halfway through.
+    struct Ticking {
+        bool& flag;
+        explicit Ticking(bool& f) : flag(f) { flag = true; }
+        ~Ticking() { flag = false; }
+    } ticking(ticking_);
+    TimerEvent();
 }
 
 // ---- MenuItem ----

@@ -29,7 +29,7 @@ public:
     void SetWidth(double v);   // sizes below zero are held at zero
     void SetHeight(double v);
     bool Enabled() const { return enabled_; }
-    void SetEnabled(bool on);
+    virtual void SetEnabled(bool on);
     bool Visible() const { return visible_; }
     void SetVisible(bool on);
     const std::wstring& Tag() const { return tag_; }
@@ -138,6 +138,7 @@ public:
     void SetValue(long v);
     void SetSmallChange(long v) { small_ = ToShort(v); }
     void SetLargeChange(long v) { large_ = ToShort(v); }
+    void SetEnabled(bool on) override;
     void onScroll(int code) override;
 
 protected:
@@ -149,6 +150,7 @@ private:
     void keepValueInRange();
     bool vertical_;
     int16_t min_, max_, value_, small_, large_;
+    int arrowsOn_ = -1;  // what the arrows were last set to; -1 before the first time
 };
 
 class VScrollBar : public ScrollBar {
@@ -189,14 +191,15 @@ private:
     void mouse(std::function<void(int, int, float, float)>& event, int button, LPARAM lp);
 };
 
-// A timer of a form: ticks every Interval milliseconds while enabled.
+// A timer of a form: ticks every Interval milliseconds while enabled. A tick that falls due while
+// the last one still runs (its handler ran pending events or showed a message box) is dropped.
 class Timer {
 public:
     Timer(Form& form, const ControlSpec& spec);
     ~Timer();
     std::function<void()> TimerEvent;
     bool Enabled() const { return enabled_; }
-    void SetEnabled(bool on);  // enabling a running timer changes nothing
+    virtual void SetEnabled(bool on);  // enabling a running timer changes nothing
     int Interval() const { return interval_; }
     void onTick();
     UINT_PTR id() const { return id_; }
@@ -209,6 +212,7 @@ private:
     UINT_PTR id_;
     int interval_;
     bool enabled_;
+    bool ticking_ = false;
 };
 
 class MenuItem {
@@ -218,7 +222,7 @@ public:
     const MenuSpec& spec() const { return spec_; }
     int id() const { return id_; }
     bool Enabled() const { return enabled_; }
-    void SetEnabled(bool on);
+    virtual void SetEnabled(bool on);
     std::wstring Caption() const { return spec_.caption; }
 
 private:

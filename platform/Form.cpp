@@ -83,11 +83,9 @@ void Form::create() {
             }
         }
     }
-    // A stored layout's size is that of the client area, where its controls lie; frame, caption and
-    // menu come around it (the dialogs' buttons sit a margin above its bottom edge).
     const Place& p = spec_.place;
     RECT outer{0, 0, ToPixelsX(p.width), ToPixelsY(p.height)};
-    AdjustWindowRectEx(&outer, style, menuBar_ != nullptr, ex);
+    if (spec_.clientSize) AdjustWindowRectEx(&outer, style, menuBar_ != nullptr, ex);
     createOwn(ex, style, spec_.caption, ToPixelsX(p.left), ToPixelsY(p.top), outer.right - outer.left,
               outer.bottom - outer.top, nullptr, menuBar_);
     if (!hwnd()) return;
@@ -137,9 +135,14 @@ void Form::raiseResize() {
 void Form::Show(int modal) {
     if (!loaded_ || !hwnd()) return;
     const int before = resizeRaised_;
-    // A form already on the screen comes to the front: showing it again is asking to see it.
-    if (IsWindowVisible(hwnd()) && !IsIconic(hwnd())) SetForegroundWindow(hwnd());
+    const HWND self = hwnd(), previous = GetActiveWindow();
+    const bool wasVisible = IsWindowVisible(hwnd());
     ShowWindow(hwnd(), IsIconic(hwnd()) ? SW_RESTORE : SW_SHOW);
+    // Showing a form that is already on the screen brings it to the front, where the user sees it.
+    if (wasVisible) {
+        SetWindowPos(hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        SetActiveWindow(hwnd());
+    }
     if (!shownOnce_) {
         shownOnce_ = true;
         if (resizeRaised_ == before) raiseResize();
@@ -148,10 +151,11 @@ void Form::Show(int modal) {
     }
     if (!modal) return;
 
+    std::vector<HWND> disabled;
     for (Form* f : loadedForms)
         if (f != this && f->hwnd() && IsWindowEnabled(f->hwnd())) {
             EnableWindow(f->hwnd(), FALSE);
-            disabledWhileModal_.push_back(f->hwnd());
+            disabled.push_back(f->hwnd());
         }
     MSG msg;
     while (loaded_ && !ProgramEnded()) {
@@ -162,12 +166,12 @@ void Form::Show(int modal) {
         }
         DispatchFormMessage(msg);
     }
-    enableOthers();
-}
-
-void Form::enableOthers() {
-    for (HWND h : std::exchange(disabledWhileModal_, {}))
+    for (HWND h : disabled)
         if (IsWindow(h)) EnableWindow(h, TRUE);
+    // The form went while the others were disabled, so Windows found no window to activate in its
+    // place: the one that was active before gets it back.
+    if (previous && previous != self && IsWindow(previous) && IsWindowEnabled(previous) && !ProgramEnded())
+        SetActiveWindow(previous);
 }
 
 void Form::Hide() {
@@ -188,9 +192,7 @@ void Form::release() {
     loaded_ = false;
     for (Timer* t : timers_) t->stop();
     std::erase(loadedForms, this);
-    // The owner-less dialog going away must not leave the program without an active window: the
-    // windows it held disabled take input again before it goes, so Windows activates one of them.
-    enableOthers();
+    // The owner-less dialog going away must not leave the program without an active window.
     destroyWindow();
     if (retire_) std::exchange(retire_, nullptr)();
 }
@@ -284,6 +286,9 @@ LRESULT Form::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         }
         case DM_GETDEFID:
+            // As in any dialog, Enter presses the button that has the focus, else the default one.
+            if (auto* focused = dynamic_cast<CommandButton*>(controlByHwnd(GetFocus())))
+                return MAKELRESULT(focused->id(), DC_HASDEFID);
             for (Control* c : controls_)
                 if (auto* b = dynamic_cast<CommandButton*>(c); b && b->isDefault())
                     return MAKELRESULT(b->id(), DC_HASDEFID);

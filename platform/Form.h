@@ -94,7 +94,6 @@ private:
     Control* controlByHwnd(HWND h) const;
     void release();
     void raiseResize();
-    void enableOthers();
 
     const FormSpec& spec_;
     bool loaded_ = false;
@@ -104,7 +103,6 @@ private:
     std::vector<Control*> controls_;
     std::vector<MenuItem*> menus_;
     std::vector<Timer*> timers_;
-    std::vector<HWND> disabledWhileModal_;
     HMENU menuBar_ = nullptr;
     std::function<void()> retire_;
 };

@@ -34,6 +34,9 @@ struct FormSpec {
     bool autoRedraw = false;
     FontSpec font;
     int pictureId = 0;  // bitmap resource shown from the client area's top-left corner
+    // The place's width and height are those of the client area, as the window was designed:
+    // the frame and caption come on top, so the controls fit whatever the system's frame sizes.
+    bool clientSize = false;
 };
 
 // Every control kind reads the fields that apply to it; the rest keep their defaults.

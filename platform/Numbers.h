@@ -1,6 +1,7 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -9,5 +10,9 @@ inline long RoundEven(double v) { return std::lrint(v); }  // default FP mode: t
 
 // 16-bit properties (scroll bar values, counters) keep their range by wrapping, as the type does.
 inline int16_t ToInt16(long v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
+
+// A text read as a number: the decimal number it begins with (sign, digits, fraction), blanks
+// before it skipped; 0 when it begins with none.
+double LeadingNumber(const std::wstring& text);
 
 }  // namespace platform

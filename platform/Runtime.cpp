@@ -14,6 +14,7 @@ namespace platform {
 namespace {
 int beeps = 0;
 bool ended = false;
+HelpViewer helpViewer;
 }  // namespace
 
 std::wstring SystemErrorText(unsigned long code) {
@@ -43,21 +44,14 @@ void Beep() {
 
 int BeepCount() { return beeps; }
 
-void WaitForScreenUpdate() {
-    GdiFlush();
-    // A wait for input with nothing left to wait for is where the system pushes pending drawing
-    // to the screen (Wine flushes window surfaces there); then run what that wait turned up.
-    MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    DoEvents();
-    using IsEnabled = HRESULT(WINAPI*)(BOOL*);
-    using Flush = HRESULT(WINAPI*)();
-    static HMODULE dwm = LoadLibraryW(L"dwmapi.dll");
-    if (!dwm) return;
-    auto enabled = reinterpret_cast<IsEnabled>(reinterpret_cast<void*>(GetProcAddress(dwm, "DwmIsCompositionEnabled")));
-    auto flush = reinterpret_cast<Flush>(reinterpret_cast<void*>(GetProcAddress(dwm, "DwmFlush")));
-    BOOL on = FALSE;
-    if (enabled && flush && SUCCEEDED(enabled(&on)) && on) flush();
+void Help(HWND owner, const char* file, unsigned command, ULONG_PTR data) {
+    if (helpViewer)
+        helpViewer(owner, file, command, data);
+    else
+        WinHelpA(owner, file, command, data);
 }
+
+void SimulateHelp(HelpViewer viewer) { helpViewer = std::move(viewer); }
 
 void DispatchFormMessage(MSG& msg) {
     HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;

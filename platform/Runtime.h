@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "Bitmap.h"
@@ -14,11 +15,16 @@ void Beep();
 // How many beeps the program gave so far: lets tests hear without a sound card.
 int BeepCount();
 
+// The Windows Help viewer: acts on the help file `file` on behalf of `owner` (HELP_CONTENTS shows
+// its contents, HELP_QUIT says the window needs no more help). Reports nothing back.
+void Help(HWND owner, const char* file, unsigned command, ULONG_PTR data);
+// Tests stand in a viewer of their own that receives every request instead; an empty one goes
+// back to the real viewer.
+using HelpViewer = std::function<void(HWND owner, const char* file, unsigned command, ULONG_PTR data)>;
+void SimulateHelp(HelpViewer viewer);
+
 // One pass of the message queue: runs whatever is pending, then returns.
 void DoEvents();
-// Waits until what was drawn or hidden has reached the screen (the compositor's next frame where
-// there is one), so that a copy of the screen shows it.
-void WaitForScreenUpdate();
 // Routes one message as the forms expect it: Tab, Enter and Esc through IsDialogMessage.
 void DispatchFormMessage(MSG& msg);
 // The program's own message loop; returns when the program ends.

@@ -26,7 +26,7 @@ struct FrmCapture {
 
 inline constexpr FrmCapture frmCapture{
     .form = {.caption = L"Vistrel", .place = {1005, 1620, 5220, 2940}, .border = FormBorder::Sizable,
-             .back = kCream, .scale = ScaleMode::Pixels},
+             .back = kCream, .scale = ScaleMode::Pixels, .clientSize = true},
     .picDummy = {.place = {120, 60, 1755, 1455}, .tabIndex = 8, .back = kWindowBackground,
                  .scale = ScaleMode::Pixels},
     // No border of its own: its outer size, client size and persistent image are all the screen's.
@@ -73,7 +73,8 @@ struct FrmSetTime {
 
 inline constexpr FrmSetTime frmSetTime{
     .form = {.caption = L"Timer", .place = {3780, 3375, 2820, 1320}, .border = FormBorder::FixedDialog,
-             .back = kWindowBackground, .fore = kWindowText, .scale = ScaleMode::Twips, .font = kTimes},
+             .back = kWindowBackground, .fore = kWindowText, .scale = ScaleMode::Twips, .font = kTimes,
+             .clientSize = true},
     .txtTimer = {.place = {240, 180, 615, 435}, .tabIndex = 0, .font = {L"MS Sans Serif", 9.75, true, 0},
                  .back = kWindowBackground, .fore = kWindowText, .maxLength = 3},
     .vsbTimer = {.place = {900, 180, 255, 435}, .tabIndex = 1, .value = 0, .min = 999, .max = 0,
@@ -93,7 +94,7 @@ struct FrmFile {
 
 inline constexpr FrmFile frmFile{
     .form = {.caption = L"名前を付けて保存", .place = {2355, 1815, 5010, 4530}, .border = FormBorder::FixedDialog,
-             .back = kWindowBackground, .fore = kWindowText},
+             .back = kWindowBackground, .fore = kWindowText, .clientSize = true},
     .lblMsg1 = {.place = {120, 120, 615, 375}, .tabIndex = 0, .caption = L"File:", .font = kGothicBold,
                 .back = kWindowBackground, .fore = kWindowText},
     .drvFile = {.place = {120, 600, 4755, 390}, .tabIndex = 1, .back = kWindowBackground, .fore = kWindowText},
@@ -126,7 +127,7 @@ struct FrmAbout {
 
 inline constexpr FrmAbout frmAbout{
     .form = {.caption = L"Vistrel - About", .place = {1500, 2205, 4785, 3210}, .border = FormBorder::FixedDialog,
-             .back = 0x00C0C0C0, .scale = ScaleMode::Twips, .pictureId = IDB_ABOUT},
+             .back = 0x00C0C0C0, .scale = ScaleMode::Twips, .pictureId = IDB_ABOUT, .clientSize = true},
     .cmdOK = {.place = {3720, 2580, 855, 435}, .tabIndex = 0, .caption = L"OK", .font = kTimes,
               .back = kWindowBackground},
 };

@@ -5,6 +5,7 @@
 
 #include "output/frmView.h"
 #include "platform/Bitmap.h"
+#include "platform/ScreenUpdate.h"
 #include "tests/Fixtures.h"
 
 namespace {

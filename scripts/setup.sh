@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# Prepares this machine for building and running Vistrel: Debian packages, a
+# Japanese locale of our own and a private Wine prefix. Safe to run again; a
+# second run only checks and returns.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+. scripts/env.sh
+
+# Bump when the prefix steps below change, so existing prefixes are redone.
+PREFIX_VERSION=1
+
+packages=(
+  cmake make googletest
+  g++-mingw-w64-i686 g++-mingw-w64-i686-posix
+  wine wine32:i386 fonts-wine
+  xvfb xdotool imagemagick
+  fonts-ipafont-gothic fonts-liberation locales
+)
+
+install_packages() {
+  local missing=() p
+  for p in "${packages[@]}"; do
+    if [[ $(dpkg-query -W -f='${db:Status-Abbrev}' "$p" 2>/dev/null) != ii* ]]; then
+      missing+=("$p")
+    fi
+  done
+  [[ ${#missing[@]} -eq 0 ]] && return 0
+  echo "setup: installing ${missing[*]}"
+  # Our Japanese locale does not exist yet; package scripts get a plain one.
+  local apt=(env -u LOCPATH LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive apt-get -q)
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    vistrel_as_root dpkg --add-architecture i386
+  fi
+  vistrel_as_root "${apt[@]}" update
+  # Wine's X11 driver needs the X libraries it only recommends, so keep recommends.
+  vistrel_as_root "${apt[@]}" install -y "${missing[@]}"
+}
+
+build_locale() {
+  local dir="$LOCPATH/ja_JP.UTF-8"
+  [[ -f $dir/LC_CTYPE ]] && return 0
+  echo "setup: building ja_JP.UTF-8 into $LOCPATH"
+  mkdir -p "$LOCPATH"
+  # localedef checks the definition against the environment's locale; keep it neutral.
+  env -u LOCPATH LANG=C localedef -i ja_JP -f UTF-8 "$dir"
+  [[ -f $dir/LC_CTYPE ]]
+}
+
+check_desktop_size() {
+  if [[ ! $VISTREL_DESKTOP =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]]; then
+    echo "setup: VISTREL_DESKTOP must look like 1024x768, not '$VISTREL_DESKTOP'" >&2
+    exit 2
+  fi
+}
+
+reg_add() { # key value data
+  wine reg add "$1" /v "$2" /t REG_SZ /d "$3" /f </dev/null >/dev/null
+}
+
+# Reads a value back through Wine itself, so a name mangled on the way in shows
+# up. Into a pipe, reg writes in the console code page: 932 in a Japanese locale.
+reg_value() { # key value
+  wine reg query "$1" /v "$2" </dev/null 2>/dev/null | iconv -f CP932 -t UTF-8 | tr -d '\r' |
+    awk -v name="$2" '{
+      i = index($0, "    REG_SZ    ")
+      if (i == 0) next
+      n = substr($0, 1, i - 1); sub(/^ +/, "", n)
+      if (n == name) { print substr($0, i + 14); exit }
+    }'
+}
+
+set_and_check() { # key value data
+  reg_add "$@"
+  local got
+  got="$(reg_value "$1" "$2")"
+  if [[ $got != "$3" ]]; then
+    echo "setup: $1\\$2 reads back as '$got', expected '$3'" >&2
+    exit 1
+  fi
+}
+
+replacements=(
+  "ＭＳ Ｐゴシック=IPAPGothic"
+  "MS PGothic=IPAPGothic"
+  "MS UI Gothic=IPAPGothic"
+  "ＭＳ ゴシック=IPAGothic"
+  "MS Gothic=IPAGothic"
+  "Times New Roman=Liberation Serif"
+)
+
+prefix_stamp="$WINEPREFIX/.vistrel-prefix"
+desktop_stamp="$WINEPREFIX/.vistrel-desktop"
+
+prepare_prefix() {
+  local r
+  echo "setup: preparing Wine prefix $WINEPREFIX"
+  mkdir -p "$WINEPREFIX"
+  # No Mono or Gecko: their installers would stop wineboot with a dialog.
+  WINEDLLOVERRIDES="$WINEDLLOVERRIDES;mscoree,mshtml=" wineboot -i </dev/null >/dev/null 2>&1
+  # Debian's Wine loads no fonts from its own folder; without these, title-bar
+  # buttons and Tahoma are missing.
+  mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+  cp -f /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+  for r in "${replacements[@]}"; do
+    set_and_check 'HKCU\Software\Wine\Fonts\Replacements' "${r%%=*}" "${r#*=}"
+  done
+}
+
+apply_desktop() {
+  echo "setup: virtual desktop $VISTREL_DESKTOP"
+  # Inside a virtual desktop Wine draws the frames itself, and X and Win32 agree
+  # on screen coordinates.
+  set_and_check 'HKCU\Software\Wine\Explorer' Desktop Default
+  set_and_check 'HKCU\Software\Wine\Explorer\Desktops' Default "$VISTREL_DESKTOP"
+}
+
+install_packages
+build_locale
+check_desktop_size
+
+need_prefix=1
+need_desktop=1
+[[ -f $prefix_stamp && $(<"$prefix_stamp") == "$PREFIX_VERSION" ]] && need_prefix=
+[[ -z $need_prefix && -f $desktop_stamp && $(<"$desktop_stamp") == "$VISTREL_DESKTOP" ]] && need_desktop=
+
+if [[ -n $need_prefix || -n $need_desktop ]]; then
+  rm -f "$prefix_stamp" "$desktop_stamp"
+  # wineboot and reg want a display; the desktop itself is not needed here.
+  vistrel_x_up
+  VISTREL_WINE_UP=1 # so that vistrel_display_down ends the server too
+  if [[ -n $need_prefix ]]; then prepare_prefix; fi
+  apply_desktop
+  # Ending the server writes the registry out to the prefix's .reg files.
+  vistrel_display_down
+  if ! grep -qF "\"Default\"=\"$VISTREL_DESKTOP\"" "$WINEPREFIX/user.reg"; then
+    echo "setup: the desktop size did not reach $WINEPREFIX/user.reg" >&2
+    exit 1
+  fi
+  echo "$PREFIX_VERSION" >"$prefix_stamp"
+  echo "$VISTREL_DESKTOP" >"$desktop_stamp"
+fi

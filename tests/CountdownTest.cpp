@@ -1,0 +1,201 @@
+// The delayed capture: the ticks of Timer1, their captions, beeps and the capture at the end.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Settings.h"
+#include "capture/frmSetTime.h"
+#include "tests/Fixtures.h"
+
+namespace {
+
+// What the main window is told, in order: the captions it is given and its hiding and showing
+// (a capture hides it and shows it again). Anything that happens while Timer1 is off says so.
+class WindowLog {
+public:
+    WindowLog(HWND hwnd, const platform::Timer& timer) : hwnd_(hwnd), timer_(timer) {
+        current = this;
+        original_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
+    }
+    ~WindowLog() {
+        if (IsWindow(hwnd_)) SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
+        current = nullptr;
+    }
+    std::vector<std::wstring> take() { return std::exchange(events_, {}); }
+
+private:
+    static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+        WindowLog* self = current;
+        if (m == WM_SETTEXT) self->note(reinterpret_cast<const wchar_t*>(l));
+        if (m == WM_SHOWWINDOW) self->note(w ? L"(shown)" : L"(hidden)");
+        return CallWindowProcW(self->original_, h, m, w, l);
+    }
+    void note(std::wstring what) { events_.push_back(timer_.Enabled() ? what : what + L" [timer off]"); }
+
+    static inline WindowLog* current = nullptr;
+    HWND hwnd_;
+    const platform::Timer& timer_;
+    WNDPROC original_;
+    std::vector<std::wstring> events_;
+};
+
+// One step of a countdown scenario.
+struct Step {
+    enum Kind { Command, Tick, Dialog } kind;
+    int number = 0;  // Tick: the count shown; Dialog: the seconds OK stores
+    bool beep = false, capture = false;
+};
+Step Command() { return {Step::Command}; }
+Step Tick(int shown, bool beep = false, bool capture = false) { return {Step::Tick, shown, beep, capture}; }
+Step Ok(int seconds) { return {Step::Dialog, seconds}; }
+constexpr bool beep = true, capture = true;
+
+struct Scenario {
+    const char* name;
+    int32_t seconds;
+    std::vector<Step> steps;
+};
+
+class Countdown : public testing::TestWithParam<Scenario> {};
+
+TEST_P(Countdown, CountsInTheCaptionBeepsOnTheLastThreeAndCapturesAtTheEnd) {
+    const Scenario& s = GetParam();
+    timerSeconds = s.seconds;
+    timerOn = true;
+    frmCapture& f = test::StartMainWindow();
+    f.SetCaption(L"Vistrel- Timer Set");
+    WindowLog log(f.hWnd(), f.Timer1);
+
+    for (size_t i = 0; i < s.steps.size(); ++i) {
+        const Step& step = s.steps[i];
+        SCOPED_TRACE("step " + std::to_string(i + 1));
+        switch (step.kind) {
+            case Step::Command:
+                f.M_CAPTURE_Click();
+                // The test gives the ticks itself, without waiting for them.
+                KillTimer(f.hWnd(), f.Timer1.id());
+                EXPECT_TRUE(f.Timer1.Enabled());
+                EXPECT_EQ(log.take(), std::vector<std::wstring>{}) << "the caption waits for the first tick";
+                break;
+            case Step::Dialog: {
+                f.M_O_TIMER_Click();
+                frmSetTime& d = *platform::Loaded<frmSetTime>();
+                SendMessageW(d.txtTimer.hwnd(), EM_SETSEL, 0, -1);
+                for (wchar_t c : std::to_wstring(step.number)) SendMessageW(d.txtTimer.hwnd(), WM_CHAR, c, 0);
+                SendMessageW(d.cmdOK.hwnd(), BM_CLICK, 0, 0);
+                EXPECT_EQ(timerSeconds, step.number);
+                EXPECT_EQ(log.take(), std::vector<std::wstring>{L"Vistrel- Timer Set"});
+                break;
+            }
+            case Step::Tick: {
+                test::PaintPattern(f.picDisplay);
+                const test::Pixels before = test::Snapshot(f.picDisplay);
+                const int beeps = platform::BeepCount();
+                SendMessageW(f.hWnd(), WM_TIMER, f.Timer1.id(), 0);
+
+                std::vector<std::wstring> expected{L"Vistrel- Count " + std::to_wstring(step.number)};
+                if (step.capture)
+                    expected.insert(expected.end(), {L"(hidden)", L"(shown)", L"Vistrel- Timer Set [timer off]"});
+                EXPECT_EQ(log.take(), expected);
+                EXPECT_EQ(platform::BeepCount() - beeps, step.beep ? 1 : 0);
+                // A capture puts the screen into the display in place of the pattern.
+                EXPECT_EQ(test::Snapshot(f.picDisplay) != before, step.capture);
+                EXPECT_EQ(f.Timer1.Enabled(), !step.capture);
+                if (step.capture) {
+                    EXPECT_EQ(f.tickCount, 0);
+                }
+                break;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenarios, Countdown,
+    testing::Values(
+        Scenario{"five", 5, {Command(), Tick(4), Tick(3), Tick(2, beep), Tick(1, beep), Tick(0, beep, capture)}},
+        Scenario{"one", 1, {Command(), Tick(0, beep, capture)}},
+        Scenario{"three_all_beep", 3, {Command(), Tick(2, beep), Tick(1, beep), Tick(0, beep, capture)}},
+        Scenario{"raised_from_5_to_8_after_the_second_tick",
+                 5,
+                 {Command(), Tick(4), Tick(3), Ok(8), Tick(5), Tick(4), Tick(3), Tick(2, beep), Tick(1, beep),
+                  Tick(0, beep, capture)}},
+        Scenario{"second_countdown_starts_again_from_0",
+                 2,
+                 {Command(), Tick(1, beep), Tick(0, beep, capture), Command(), Tick(1, beep),
+                  Tick(0, beep, capture)}},
+        Scenario{"command_while_counting_changes_nothing",
+                 3,
+                 {Command(), Tick(2, beep), Command(), Tick(1, beep), Tick(0, beep, capture)}},
+        // A countdown that could not end otherwise ends on the next tick with its picture.
+        Scenario{"zero_seconds_captures_on_the_first_tick", 0, {Command(), Tick(-1, beep, capture)}},
+        Scenario{"lowered_to_the_ticks_so_far",
+                 5,
+                 {Command(), Tick(4), Tick(3), Tick(2, beep), Ok(3), Tick(-1, beep, capture)}},
+        Scenario{"lowered_below_the_ticks_so_far",
+                 8,
+                 {Command(), Tick(7), Tick(6), Tick(5), Tick(4), Ok(1), Tick(-4, beep, capture), Command(),
+                  Tick(0, beep, capture)}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CountdownEnd, ClosingTheProgramDuringACountdownEndsItWithoutACapture) {
+    timerSeconds = 3;
+    timerOn = true;
+    frmCapture& f = test::StartMainWindow();
+    f.M_CAPTURE_Click();
+    KillTimer(f.hWnd(), f.Timer1.id());
+    f.Timer1_Timer();
+    ASSERT_EQ(f.Caption(), L"Vistrel- Count 2");
+    test::PaintPattern(f.picDisplay);
+    const test::Pixels pattern = test::Snapshot(f.picDisplay);
+    const int beeps = platform::BeepCount();
+    platform::SimulateHelp([](HWND, const char*, unsigned, ULONG_PTR) {});
+    HWND main = f.hWnd();
+    std::vector<std::wstring> events;
+    {
+        WindowLog log(main, f.Timer1);
+        SendMessageW(main, WM_CLOSE, 0, 0);
+        events = log.take();
+    }
+    platform::SimulateHelp({});
+
+    EXPECT_TRUE(platform::ProgramEnded());
+    EXPECT_FALSE(IsWindow(main));
+    for (const std::wstring& e : events) {
+        EXPECT_EQ(e.find(L"(shown)"), std::wstring::npos) << "a capture shows the window again";
+        EXPECT_EQ(e.find(L"Timer Set"), std::wstring::npos);
+    }
+    EXPECT_EQ(test::Snapshot(f.picDisplay), pattern);  // the form is held until the program's loop collects it
+    EXPECT_EQ(platform::BeepCount(), beeps);
+}
+
+// A form with a timer whose first tick keeps running other events for a while, as a capture
+// does behind a message box.
+inline constexpr platform::FormSpec kTickingForm{.caption = L"ticking", .place = {0, 0, 2000, 1500}};
+inline constexpr platform::ControlSpec kFastTimer{.enabled = true, .interval = 20};
+struct frmTicking : platform::Form {
+    frmTicking() : Form(kTickingForm) {
+        Timer1.TimerEvent = [this] {
+            ++ticks;
+            deepest = std::max(deepest, ++depth);
+            if (ticks == 1) test::Settle(400);
+            --depth;
+        };
+    }
+    platform::Timer Timer1{*this, kFastTimer};
+    int ticks = 0, depth = 0, deepest = 0;
+};
+
+TEST(CountdownTimer, ATickIsNotEnteredAgainWhileItRunsOtherEvents) {
+    frmTicking& f = platform::Load<frmTicking>();
+    f.Show();
+    for (int i = 0; i < 100 && f.ticks == 0; ++i) test::Settle(20);
+    ASSERT_GE(f.ticks, 1);
+    test::Settle(200);
+    EXPECT_EQ(f.deepest, 1);
+    EXPECT_GE(f.ticks, 2) << "the timer goes on ticking afterwards";
+    f.Unload();
+}
+
+}  // namespace

@@ -1,0 +1,276 @@
+// Help requests, the About box and the stored pictures.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/frmAbout.h"
+#include "platform/ScreenUpdate.h"
+#include "tests/Fixtures.h"
+
+using platform::Loaded;
+
+namespace {
+
+struct HelpRequest {
+    HWND owner;
+    std::string file;
+    unsigned command;
+    ULONG_PTR data;
+    bool ownerAlive, programEnded;
+    bool operator==(const HelpRequest&) const = default;
+};
+
+// Stands in for the help viewer for the length of a test.
+class HelpViewer {
+public:
+    HelpViewer() {
+        platform::SimulateHelp([this](HWND owner, const char* file, unsigned command, ULONG_PTR data) {
+            requests.push_back({owner, file, command, data, IsWindow(owner) != FALSE, platform::ProgramEnded()});
+        });
+    }
+    ~HelpViewer() { platform::SimulateHelp({}); }
+    std::vector<HelpRequest> requests;
+};
+
+TEST(Help, TheHelpCommandAsksForTheContentsEachTimeAndDoesNothingElse) {
+    frmCapture& f = test::StartMainWindow();
+    HelpViewer viewer;
+    f.M_H_HELP_Click();
+    f.M_H_HELP_Click();
+    const HelpRequest contents{f.hWnd(), "VISTREL.HLP", HELP_CONTENTS, 0, true, false};
+    EXPECT_EQ(HELP_CONTENTS, 3u);
+    EXPECT_EQ(viewer.requests, (std::vector<HelpRequest>{contents, contents}));
+    EXPECT_EQ(f.Caption(), L"Vistrel");
+    EXPECT_EQ(platform::LoadedForms().size(), 1u);
+    EXPECT_TRUE(IsWindowEnabled(f.hWnd()));
+}
+
+TEST(Help, ClosingTheMainWindowTellsTheViewerToQuitBeforeTheProgramEnds) {
+    frmCapture& f = test::StartMainWindow();
+    HWND main = f.hWnd();
+    HelpViewer viewer;
+    SendMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0);  // the close box, without help ever opened
+    EXPECT_EQ(HELP_QUIT, 2u);
+    EXPECT_EQ(viewer.requests, (std::vector<HelpRequest>{{main, "VISTREL.HLP", HELP_QUIT, 0, true, false}}));
+    EXPECT_TRUE(platform::ProgramEnded());
+    EXPECT_FALSE(IsWindow(main));
+}
+
+// Runs each step once, in order, from inside whatever message loop the test thread is in
+// (a modal form's), a few timer periods apart so that posted input is handled in between.
+class InsideModalLoop {
+public:
+    explicit InsideModalLoop(std::vector<std::function<void()>> steps) : steps_(std::move(steps)) {
+        current = this;
+        timer_ = SetTimer(nullptr, 0, 50, &Proc);
+    }
+    ~InsideModalLoop() {
+        KillTimer(nullptr, timer_);
+        current = nullptr;
+    }
+    bool done() const { return next_ == steps_.size(); }
+
+private:
+    static void CALLBACK Proc(HWND, UINT, UINT_PTR, DWORD) {
+        InsideModalLoop* self = current;
+        if (!self || self->running_) return;
+        if (self->next_ < self->steps_.size()) {
+            self->running_ = true;
+            self->steps_[self->next_++]();
+            self->running_ = false;
+        } else if (frmAbout* a = Loaded<frmAbout>()) {
+            ADD_FAILURE() << "the About box is still open after the last step";
+            a->Unload();  // do not hang the test
+        }
+    }
+    static inline InsideModalLoop* current = nullptr;
+    std::vector<std::function<void()>> steps_;
+    size_t next_ = 0;
+    bool running_ = false;
+    UINT_PTR timer_ = 0;
+};
+
+// Marks a pixel that the screen does not show of a window (covered by a child, or cut off by a parent).
+constexpr uint32_t kNotShown = 0xFF000000;
+
+// How many pixels differ where a surface shows a picture from the top-left corner, cut off at the
+// client area; -1 when there is nothing to compare.
+int PixelsUnlike(const platform::Picture& picture, const test::Pixels& shown) {
+    const platform::Bitmap* b = picture.bitmap();
+    if (!b || b->empty() || shown.width == 0 || shown.height == 0) return -1;
+    int wrong = 0, compared = 0;
+    for (int y = 0; y < std::min(b->height(), shown.height); ++y)
+        for (int x = 0; x < std::min(b->width(), shown.width); ++x) {
+            if (shown.at(x, y) == kNotShown) continue;
+            ++compared;
+            if ((shown.at(x, y) & 0xFFFFFF) != (b->pixel(x, y) & 0xFFFFFF)) ++wrong;
+        }
+    return compared ? wrong : -1;
+}
+
+// What the screen shows of a window's client area; kNotShown where it is hidden.
+test::Pixels OnScreen(HWND hwnd) {
+    platform::WaitForScreenUpdate();
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    POINT origin{0, 0};
+    ClientToScreen(hwnd, &origin);
+    platform::Bitmap copy(rc.right, rc.bottom);
+    {
+        platform::WindowDC screen(nullptr);
+        BitBlt(copy.dc(), 0, 0, rc.right, rc.bottom, screen.get(), origin.x, origin.y, SRCCOPY);
+        GdiFlush();
+    }
+    // Screen coordinates of what shows: the client area within every parent's, less visible children.
+    auto clientOnScreen = [](HWND h) {
+        RECT r;
+        GetClientRect(h, &r);
+        MapWindowPoints(h, nullptr, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    };
+    RECT shows = clientOnScreen(hwnd);
+    for (HWND p = GetParent(hwnd); p; p = GetParent(p)) {
+        const RECT outer = clientOnScreen(p);
+        IntersectRect(&shows, &shows, &outer);
+    }
+    std::vector<RECT> covered;
+    for (HWND c = GetWindow(hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        if (IsWindowVisible(c)) {
+            RECT r;
+            GetWindowRect(c, &r);
+            covered.push_back(r);
+        }
+    test::Pixels p{rc.right, rc.bottom, {}};
+    p.data.assign(copy.bits(), copy.bits() + static_cast<size_t>(rc.right) * rc.bottom);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const POINT at{origin.x + x, origin.y + y};
+            bool hidden = !PtInRect(&shows, at);
+            for (const RECT& r : covered) hidden = hidden || PtInRect(&r, at);
+            if (hidden) p.data[static_cast<size_t>(y) * p.width + x] = kNotShown;
+        }
+    return p;
+}
+
+enum class AboutClose { OkButton, EnterOnOk, TitleBar };
+
+std::string AboutCloseName(AboutClose how) {
+    switch (how) {
+        case AboutClose::OkButton: return "ok_button";
+        case AboutClose::EnterOnOk: return "enter_on_ok";
+        case AboutClose::TitleBar: return "title_bar";
+    }
+    return "unknown";
+}
+
+class AboutBox : public testing::TestWithParam<AboutClose> {};
+
+TEST_P(AboutBox, ShowsModallyAtItsPlaceWithItsPictureAndEscDoesNothing) {
+    frmCapture& f = test::StartMainWindow();
+    const platform::Picture picture = platform::LoadPictureResource(IDB_ABOUT);
+    ASSERT_FALSE(picture.IsEmpty());
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE("opening " + std::to_string(opening));
+        HWND about = nullptr;
+        InsideModalLoop steps({
+            [&] {
+                frmAbout* a = Loaded<frmAbout>();
+                ASSERT_NE(a, nullptr);
+                about = a->hWnd();
+                EXPECT_TRUE(a->Visible());
+                EXPECT_EQ(a->Caption(), L"Vistrel - About");
+                RECT r{}, client{}, ok{};
+                GetWindowRect(about, &r);
+                EXPECT_EQ(r.left, 1500 / 15);
+                EXPECT_EQ(r.top, 2205 / 15);
+                // The stored size is the client area's: only so does the OK button fit in.
+                GetClientRect(about, &client);
+                EXPECT_EQ(client.right, 4785 / 15);
+                EXPECT_EQ(client.bottom, 3210 / 15);
+                GetWindowRect(a->cmdOK.hwnd(), &ok);
+                MapWindowPoints(nullptr, about, reinterpret_cast<POINT*>(&ok), 2);
+                EXPECT_EQ(ok.left, 3720 / 15);
+                EXPECT_EQ(ok.top, 2580 / 15);
+                EXPECT_LE(ok.right, client.right);
+                EXPECT_LE(ok.bottom, client.bottom);
+                const LONG style = GetWindowLongW(about, GWL_STYLE);
+                EXPECT_FALSE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+                EXPECT_FALSE(IsWindowEnabled(f.hWnd())) << "the other windows take no input";
+                EXPECT_EQ(GetFocus(), a->cmdOK.hwnd());
+                EXPECT_EQ(a->cmdOK.Caption(), L"OK");
+                EXPECT_EQ(PixelsUnlike(picture, test::Snapshot(*a)), 0);
+                EXPECT_EQ(PixelsUnlike(picture, OnScreen(about)), 0) << "the picture reaches the screen";
+                PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0);
+            },
+            [&] {
+                frmAbout* a = Loaded<frmAbout>();
+                ASSERT_NE(a, nullptr) << "Esc closed the About box";
+                EXPECT_TRUE(a->Visible());
+                // Moved away, it must still open at its place the next time.
+                SetWindowPos(about, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+                switch (GetParam()) {
+                    case AboutClose::OkButton: SendMessageW(a->cmdOK.hwnd(), BM_CLICK, 0, 0); break;
+                    case AboutClose::EnterOnOk: PostMessageW(GetFocus(), WM_KEYDOWN, VK_RETURN, 0); break;
+                    case AboutClose::TitleBar: PostMessageW(about, WM_SYSCOMMAND, SC_CLOSE, 0); break;
+                }
+            },
+        });
+        f.M_H_ABOUT_Click();  // returns once the box is unloaded
+        EXPECT_TRUE(steps.done());
+        EXPECT_EQ(Loaded<frmAbout>(), nullptr);
+        EXPECT_FALSE(IsWindow(about));
+        EXPECT_TRUE(IsWindowEnabled(f.hWnd()));
+        EXPECT_EQ(GetActiveWindow(), f.hWnd()) << "the main window takes the keys again";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Closing, AboutBox,
+                         testing::Values(AboutClose::OkButton, AboutClose::EnterOnOk, AboutClose::TitleBar),
+                         [](const auto& info) { return AboutCloseName(info.param); });
+
+struct StoredPicture {
+    const char* name;
+    int id;
+    int width, height;
+};
+
+class Pictures : public testing::TestWithParam<StoredPicture> {};
+
+TEST_P(Pictures, AreStoredAt8BitsPerPixelInTheirSize) {
+    const StoredPicture& p = GetParam();
+    HRSRC res = FindResourceW(nullptr, MAKEINTRESOURCEW(p.id), reinterpret_cast<LPCWSTR>(RT_BITMAP));
+    ASSERT_NE(res, nullptr);
+    const auto* info = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(nullptr, res)));
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->biWidth, p.width);
+    EXPECT_EQ(std::abs(info->biHeight), p.height);
+    EXPECT_EQ(info->biBitCount, 8);
+    const platform::Picture loaded = platform::LoadPictureResource(p.id);
+    EXPECT_EQ(loaded.Width(), p.width);
+    EXPECT_EQ(loaded.Height(), p.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Resources, Pictures,
+                         testing::Values(StoredPicture{"picture1", IDB_PICTURE1, 80, 98},
+                                         StoredPicture{"about", IDB_ABOUT, 320, 213}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MainWindow, Picture1ShowsItsPictureFromTheTopLeftCorner) {
+    frmCapture& f = test::StartMainWindow();
+    const platform::Picture picture = platform::LoadPictureResource(IDB_PICTURE1);
+    ASSERT_FALSE(picture.IsEmpty());
+    EXPECT_EQ(PixelsUnlike(picture, test::Snapshot(f.Picture1)), 0);
+    EXPECT_EQ(PixelsUnlike(picture, OnScreen(f.Picture1.hwnd())), 0);
+    // The window opens with room for the whole column: its stored size is the client area's.
+    RECT client{}, box{};
+    GetClientRect(f.hWnd(), &client);
+    EXPECT_EQ(client.right, 5220 / 15);
+    EXPECT_EQ(client.bottom, 2940 / 15);
+    GetWindowRect(f.Picture1.hwnd(), &box);
+    MapWindowPoints(nullptr, f.hWnd(), reinterpret_cast<POINT*>(&box), 2);
+    EXPECT_LE(box.bottom, client.bottom);
+}
+
+}  // namespace
