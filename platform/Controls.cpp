@@ -348,6 +348,13 @@ LRESULT PictureBox::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
     auto held = [](WPARAM w) {
         return ((w & MK_LBUTTON) ? 1 : 0) | ((w & MK_RBUTTON) ? 2 : 0) | ((w & MK_MBUTTON) ? 4 : 0);
     };
+    auto buttonOf = [](UINT m) {
+        switch (m) {
+            case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: case WM_LBUTTONUP: return 1;
+            case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK: case WM_RBUTTONUP: return 2;
+            default: return 4;
+        }
+    };
     switch (msg) {
         case WM_PAINT: paint(); return 0;
         case WM_ERASEBKGND: return 1;
@@ -358,22 +365,32 @@ LRESULT PictureBox::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
                 return TRUE;
             }
             break;
-        case WM_LBUTTONDOWN:
-        case WM_RBUTTONDOWN:
-        case WM_MBUTTONDOWN:
+        // The second press of a quick double click is a press like any other.
+        case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK:
+        case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK: {
+            const int button = buttonOf(msg);
+            pressed_ |= button;
             SetCapture(hwnd());
-            mouse(MouseDown, msg == WM_LBUTTONDOWN ? 1 : msg == WM_RBUTTONDOWN ? 2 : 4, lp);
+            mouse(MouseDown, button, lp);
             return 0;
-        case WM_MOUSEMOVE: mouse(MouseMove, held(wp), lp); return 0;
+        }
+        // Buttons held since a press somewhere else (a title bar, another program) are no drag of ours.
+        case WM_MOUSEMOVE: mouse(MouseMove, pressed_ ? held(wp) : 0, lp); return 0;
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
         case WM_MBUTTONUP: {
-            const bool left = msg == WM_LBUTTONUP;
-            mouse(MouseUp, left ? 1 : msg == WM_RBUTTONUP ? 2 : 4, lp);
+            const int button = buttonOf(msg);
+            const bool ours = (pressed_ & button) != 0;
+            pressed_ &= ~button;
+            if (ours) mouse(MouseUp, button, lp);
             if (!held(wp) && GetCapture() == hwnd()) ReleaseCapture();
-            if (left && Click) Click();
+            if (ours && button == 1 && Click) Click();
             return 0;
         }
+        case WM_CAPTURECHANGED:
+            if (reinterpret_cast<HWND>(lp) != hwnd()) pressed_ = 0;  // the release will not come here
+            return 0;
         case WM_COMMAND:
         case WM_HSCROLL:
         case WM_VSCROLL:

@@ -165,7 +165,8 @@ public:
 };
 
 // A picture box: a window of our own that shows its persistent image, holds the mouse from a press
-// to the release, and may contain other controls.
+// to the release, and may contain other controls. Buttons count as held, and a release is raised,
+// only for a press this box received: a release after a double click on a title bar is no drag.
 class PictureBox : public Control, public Surface, public Container {
 public:
     PictureBox(Form& form, const ControlSpec& spec, Container* container = nullptr);
@@ -189,6 +190,7 @@ protected:
 
 private:
     void mouse(std::function<void(int, int, float, float)>& event, int button, LPARAM lp);
+    int pressed_ = 0;  // buttons pressed on this box and not yet released
 };
 
 // A timer of a form: ticks every Interval milliseconds while enabled. A tick that falls due while

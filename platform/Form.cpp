@@ -318,7 +318,8 @@ LRESULT Form::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
                 }
             return 0;
         case WM_SIZE:
-            fitImage(LOWORD(lp), HIWORD(lp));
+            // A minimized window has no client area; its image waits for the restore.
+            if (wp != SIZE_MINIMIZED) fitImage(LOWORD(lp), HIWORD(lp));
             if (loaded_ && IsWindowVisible(hwnd())) raiseResize();
             return 0;
         case WM_PAINT:

@@ -1,6 +1,7 @@
 #include "Surface.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "Numbers.h"
@@ -50,11 +51,18 @@ void Surface::Refresh() {
     }
 }
 
-void Surface::invalidate(int left, int top, int right, int bottom) {
+void Surface::invalidate(std::span<const RECT> rects) {
     HWND w = surfaceWindow();
     if (!w) return;
-    RECT r{left, top, right, bottom};
-    InvalidateRect(w, &r, FALSE);
+    Region all(CreateRectRgn(0, 0, 0, 0)), one(CreateRectRgn(0, 0, 0, 0));
+    bool any = false;
+    for (const RECT& r : rects) {
+        if (r.left >= r.right || r.top >= r.bottom) continue;  // cut off by the image's edge
+        SetRectRgn(one.get(), r.left, r.top, r.right, r.bottom);
+        CombineRgn(all.get(), all.get(), one.get(), RGN_OR);
+        any = true;
+    }
+    if (any) InvalidateRgn(w, all.get(), FALSE);
 }
 
 void Surface::Box(float x1, float y1, float x2, float y2) {
@@ -87,12 +95,15 @@ void Surface::Box(float x1, float y1, float x2, float y2) {
         for (long y = b - 1; y > t; --y) plot(l, y);
     }
 
+    // Only the four one-pixel strips are repainted, handed over at once: each invalidation is a
+    // round trip to the window system, and the strips' pixels are all that changed.
     auto clipX = [&](long v) { return static_cast<int>(std::clamp(v, 0L, w)); };
     auto clipY = [&](long v) { return static_cast<int>(std::clamp(v, 0L, h)); };
-    invalidate(clipX(l), clipY(t), clipX(r + 1), clipY(t + 1));
-    invalidate(clipX(l), clipY(b), clipX(r + 1), clipY(b + 1));
-    invalidate(clipX(l), clipY(t), clipX(l + 1), clipY(b + 1));
-    invalidate(clipX(r), clipY(t), clipX(r + 1), clipY(b + 1));
+    const RECT strips[] = {{clipX(l), clipY(t), clipX(r + 1), clipY(t + 1)},
+                           {clipX(l), clipY(b), clipX(r + 1), clipY(b + 1)},
+                           {clipX(l), clipY(t), clipX(l + 1), clipY(b + 1)},
+                           {clipX(r), clipY(t), clipX(r + 1), clipY(b + 1)}};
+    invalidate(strips);
 }
 
 void Surface::paint() {

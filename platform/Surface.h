@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <span>
 
 #include "Bitmap.h"
 #include "Layout.h"
@@ -59,7 +60,8 @@ protected:
     void paint();
 
 private:
-    void invalidate(int left, int top, int right, int bottom);
+    // Adds the rectangles to the window's update region in one go.
+    void invalidate(std::span<const RECT> rects);
 
     Colour back_ = kWindowBackground, fore_ = kWindowText;
     int drawMode_ = 13, drawStyle_ = 0;

@@ -1,10 +1,10 @@
 #include "tests/Fixtures.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+
+#include "selection/Outline.h"
 
 namespace test {
 
@@ -39,12 +39,54 @@ void PaintPattern(platform::Surface& s) {
         for (int x = 0; x < b.width(); ++x) b.row(y)[x] = PatternPixel(x, y);
 }
 
+testing::AssertionResult OnlyTheOutlineOfTheCorners(frmCapture& f, const Pixels& before) {
+    const int l = std::min(f.startX, f.endX), r = std::max(f.startX, f.endX);
+    const int t = std::min(f.startY, f.endY), b = std::max(f.startY, f.endY);
+    const Pixels after = Snapshot(f.picDisplay);
+    const uint32_t pen = platform::ToPixel(f.picDisplay.BackColor());
+    const auto changed = Differences(before, after);
+    for (auto [x, y] : changed) {
+        if (x < l || x > r || y < t || y > b || (x != l && x != r && y != t && y != b))
+            return testing::AssertionFailure() << "pixel " << x << "," << y << " changed off the outline of ("
+                                               << f.startX << "," << f.startY << ")-(" << f.endX << "," << f.endY
+                                               << ")";
+        if (after.at(x, y) != (before.at(x, y) ^ pen))
+            return testing::AssertionFailure() << "pixel " << x << "," << y << " is not its old value xor the pen";
+    }
+    auto redraw = [&] {
+        WithOutlinePen(f.picDisplay, [&] {
+            f.picDisplay.Box(static_cast<float>(f.startX), static_cast<float>(f.startY), static_cast<float>(f.endX),
+                             static_cast<float>(f.endY));
+        });
+    };
+    const float cx = f.picDisplay.CurrentX(), cy = f.picDisplay.CurrentY();
+    redraw();
+    const bool restored = Snapshot(f.picDisplay) == before;
+    redraw();
+    f.picDisplay.SetCurrentX(cx);
+    f.picDisplay.SetCurrentY(cy);
+    if (!restored)
+        return testing::AssertionFailure() << changed.size() << " pixels changed, but they are not the outline of ("
+                                           << f.startX << "," << f.startY << ")-(" << f.endX << "," << f.endY << ")";
+    return testing::AssertionSuccess() << changed.size() << " outline pixels";
+}
+
 void Settle(int milliseconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (std::chrono::steady_clock::now() < end) {
         platform::DoEvents();
         Sleep(10);
     }
+}
+
+bool RunUntil(const std::function<bool()>& done, int milliseconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        platform::DoEvents();
+        Sleep(5);
+    }
+    return true;
 }
 
 MessageBoxWatcher::MessageBoxWatcher(std::wstring title, int button, std::function<void()> onSeen, bool everyBox)
@@ -100,6 +142,93 @@ frmCapture& StartMainWindow() {
     return f;
 }
 
+bool SetClientSize(HWND window, int width, int height) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        RECT client, outer;
+        GetClientRect(window, &client);
+        if (client.right == width && client.bottom == height) return true;
+        GetWindowRect(window, &outer);
+        // The frame stays the same size, except that a narrower window may wrap its menu bar.
+        SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left + width - client.right,
+                     outer.bottom - outer.top + height - client.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Settle(30);
+    }
+    RECT client;
+    GetClientRect(window, &client);
+    return client.right == width && client.bottom == height;
+}
+
+namespace {
+// The pointer's position as last sent, in 65536ths of the screen.
+LONG sentX = 0, sentY = 0;
+
+void Send(INPUT in) {
+    SendInput(1, &in, sizeof(in));
+    // Input reaches the queue through the system; give it a moment, then run what it produced.
+    Settle(30);
+}
+}  // namespace
+
+void MouseMoveTo(HWND window, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(window, &p);
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    // Absolute positions are in 65536ths of the screen; round up so that the pixel is hit exactly.
+    in.mi.dx = static_cast<LONG>((static_cast<int64_t>(p.x) * 65536 + w - 1) / w);
+    in.mi.dy = static_cast<LONG>((static_cast<int64_t>(p.y) * 65536 + h - 1) / h);
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    sentX = in.mi.dx;
+    sentY = in.mi.dy;
+    auto there = [&] {
+        POINT now{};
+        GetCursorPos(&now);
+        return now.x == p.x && now.y == p.y;
+    };
+    // Wine's desktop, another process, may hand an earlier pointer position back a moment after
+    // the move; the move is done once the pointer stays where it was sent.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        Send(in);
+        RunUntil(there, 1000);
+        if (!RunUntil([&] { return !there(); }, 150)) return;
+    }
+}
+
+namespace {
+INPUT ButtonInput(int button, bool down) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    switch (button) {
+        case 1: in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP; break;
+        case 2: in.mi.dwFlags = down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP; break;
+        default: in.mi.dwFlags = down ? MOUSEEVENTF_MIDDLEDOWN : MOUSEEVENTF_MIDDLEUP; break;
+    }
+    // With the position, so that the button changes exactly where the pointer was sent, whatever
+    // position Wine's desktop handed back meanwhile.
+    in.mi.dwFlags |= MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    in.mi.dx = sentX;
+    in.mi.dy = sentY;
+    return in;
+}
+}  // namespace
+
+void MouseButton(int button, bool down) { Send(ButtonInput(button, down)); }
+
+void MouseClick() {
+    INPUT both[] = {ButtonInput(1, true), ButtonInput(1, false)};
+    SendInput(2, both, sizeof(INPUT));
+    Settle(100);
+}
+
+POINT MouseAt(HWND window) {
+    POINT p{};
+    GetCursorPos(&p);
+    ScreenToClient(window, &p);
+    return p;
+}
+
+
 // ---- driving a modal form from inside its loop ----
 
 namespace {
@@ -138,7 +267,7 @@ void CALLBACK ModalScript::Tick(HWND, UINT, UINT_PTR, DWORD) {
 // ---- real input ----
 
 namespace {
-void MouseAt(HWND window, int x, int y, int clicks) {
+void SendClicks(HWND window, int x, int y, int clicks) {
     POINT p{x, y};
     ClientToScreen(window, &p);
     // Every event carries its own position: a press must not land where the pointer was a moment
@@ -164,8 +293,8 @@ void MouseAt(HWND window, int x, int y, int clicks) {
 }
 }  // namespace
 
-void ClickAt(HWND window, int x, int y) { MouseAt(window, x, y, 1); }
-void DoubleClickAt(HWND window, int x, int y) { MouseAt(window, x, y, 2); }
+void ClickAt(HWND window, int x, int y) { SendClicks(window, x, y, 1); }
+void DoubleClickAt(HWND window, int x, int y) { SendClicks(window, x, y, 2); }
 
 void PressKey(WORD virtualKey) {
     INPUT in[2] = {};

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -30,8 +31,15 @@ std::vector<std::pair<int, int>> Differences(const Pixels& a, const Pixels& b);
 void PaintPattern(platform::Surface& s);
 uint32_t PatternPixel(int x, int y);
 
+// Whether the display picture is `before` with exactly one outline on it, the box between the four
+// stored corners: its pixels all lie on that box's edges, and drawing the box once more with the
+// outline pen gives every pixel of the picture its old value. The picture is left as it was found.
+testing::AssertionResult OnlyTheOutlineOfTheCorners(frmCapture& f, const Pixels& before);
+
 // Runs pending messages for a while, so that windows of this and other processes settle.
 void Settle(int milliseconds = 100);
+// Runs pending messages until `done` holds or the time is up; says whether it held.
+bool RunUntil(const std::function<bool()>& done, int milliseconds = 2000);
 
 // Answers the next message box that appears with the given title: records its text and presses
 // `button`. Runs on its own thread while the test's thread sits in the box.
@@ -62,6 +70,19 @@ private:
 
 // The main window, loaded and shown as at program start.
 frmCapture& StartMainWindow();
+
+// Resizes a window until its client area is exactly this many pixels; false if the system refuses.
+bool SetClientSize(HWND window, int width, int height);
+
+// Real mouse input through the system's input queue, as a user's mouse gives it, then the
+// resulting messages are run. Positions are pixels in the client area of `window`.
+void MouseMoveTo(HWND window, int x, int y);
+void MouseButton(int button, bool down);  // 1 left, 2 right, 4 middle
+// Press and release of the left button as one input, for controls that hold the thread from the
+// press to the release (a scroll bar's arrows and trough).
+void MouseClick();
+// Where the pointer is now, in the client area of `window`.
+POINT MouseAt(HWND window);
 
 // Runs steps one at a time from inside the message loop that the test's thread enters next, such
 // as a modal form's: the test calls the command that shows the form, and the steps operate it from
