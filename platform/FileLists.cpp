@@ -36,7 +36,7 @@ private:
 
 class Find {
 public:
-    Find(const std::wstring& spec, WIN32_FIND_DATAW& data) : h_(FindFirstFileW(spec.c_str(), &data)) {}
+    Find(const std::wstring& pattern, WIN32_FIND_DATAW& data) : h_(FindFirstFileW(pattern.c_str(), &data)) {}
     ~Find() {
         if (ok()) FindClose(h_);
     }
