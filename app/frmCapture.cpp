@@ -6,6 +6,7 @@
 #include "app/Settings.h"
 #include "app/frmAbout.h"
 #include "capture/frmSetTime.h"
+#include "output/frmView.h"
 #include "platform/Numbers.h"
 #include "platform/Runtime.h"
 #include "platform/Screen.h"
@@ -105,7 +106,10 @@ void frmCapture::vsbDisplay_Change() { ResetSelection(); }
 
 void frmCapture::hsbDisplay_Change() { ResetSelection(); }
 
-void frmCapture::cmdView_Click() {}
+void frmCapture::cmdView_Click() {
+    Load<frmView>();
+    ShowPreview();
+}
 
 // ---- help, About and the timer dialog ----
 

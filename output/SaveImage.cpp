@@ -1,3 +1,41 @@
-#include "app/frmCapture.h"
+#include <new>
 
-void frmCapture::SaveImage() {}
+#include "app/frmCapture.h"
+#include "output/frmFile.h"
+#include "platform/Error.h"
+#include "platform/Runtime.h"
+
+using namespace platform;
+
+// Save As: asks for a path, writes the whole picture or the selection's inside there as BMP, and
+// resets the selection whatever came of it.
+void frmCapture::SaveImage() {
+    cmdSave.SetTag(L"");
+    Load<frmFile>().Show(1);
+    const std::wstring path = cmdSave.Tag();
+    if (!path.empty()) {
+        auto report = [&](const std::wstring& description) {
+            Beep();
+            MsgBox(L"Can not write '" + path + L"'." + description, 48);
+        };
+        try {
+            if (chkAll.Value() == 1) {
+                SavePicture(picDisplay.Image(), path);
+            } else {
+                CutSelection();
+                if (picBuffer.ScaleWidth() <= 0 || picBuffer.ScaleHeight() <= 0)
+                    throw RuntimeError(L"The selection has no pixels inside its outline: its inside is " +
+                                       std::to_wstring(static_cast<long>(picBuffer.ScaleWidth())) + L" x " +
+                                       std::to_wstring(static_cast<long>(picBuffer.ScaleHeight())) + L" pixels.");
+                SavePicture(picBuffer.Image(), path);
+                picBuffer.SetPicture(Picture::Empty());
+                picBuffer.SetAutoRedraw(false);
+            }
+        } catch (const RuntimeError& e) {
+            report(e.Description());
+        } catch (const std::bad_alloc&) {
+            report(L"There is not enough memory to write the picture.");
+        }
+    }
+    ResetSelection();
+}

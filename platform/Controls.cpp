@@ -394,6 +394,7 @@ LRESULT PictureBox::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_COMMAND:
         case WM_HSCROLL:
         case WM_VSCROLL:
+        case WM_DRAWITEM:
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN:
         case WM_CTLCOLOREDIT:

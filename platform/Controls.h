@@ -40,6 +40,8 @@ public:
     virtual void onCommand(int /*code*/) {}
     virtual void onScroll(int /*code*/) {}
     virtual LRESULT onColour(HDC dc);
+    // WM_DRAWITEM for an owner-drawn control; false leaves it to Windows.
+    virtual bool onDrawItem(const DRAWITEMSTRUCT& /*item*/) { return false; }
 
     // Called by the form once its own window exists.
     void create();

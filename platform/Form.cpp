@@ -297,6 +297,11 @@ LRESULT Form::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_VSCROLL:
             if (Control* c = controlByHwnd(reinterpret_cast<HWND>(lp))) c->onScroll(LOWORD(wp));
             return 0;
+        case WM_DRAWITEM: {
+            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
+            if (Control* c = controlByHwnd(item->hwndItem); c && c->onDrawItem(*item)) return TRUE;
+            return defaultProc(msg, wp, lp);
+        }
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN:
         case WM_CTLCOLOREDIT:

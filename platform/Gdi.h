@@ -36,6 +36,30 @@ using Brush = GdiObject<HBRUSH>;
 using Region = GdiObject<HRGN>;
 using Palette = GdiObject<HPALETTE>;
 
+// Sole owner of an icon made for us (not a shared one from LoadIcon); destroyed when it goes.
+class Icon {
+public:
+    Icon() = default;
+    explicit Icon(HICON h) : h_(h) {}
+    Icon(Icon&& o) noexcept : h_(std::exchange(o.h_, nullptr)) {}
+    Icon& operator=(Icon&& o) noexcept {
+        if (this != &o) {
+            if (h_) DestroyIcon(h_);
+            h_ = std::exchange(o.h_, nullptr);
+        }
+        return *this;
+    }
+    Icon(const Icon&) = delete;
+    Icon& operator=(const Icon&) = delete;
+    ~Icon() {
+        if (h_) DestroyIcon(h_);
+    }
+    HICON get() const { return h_; }
+
+private:
+    HICON h_ = nullptr;
+};
+
 // A device context borrowed from a window with GetDC, given back on every path.
 class WindowDC {
 public:

@@ -1,6 +1,7 @@
 #include "Runtime.h"
 
 #include <commctrl.h>
+#include <tmmintrin.h>
 
 #include <algorithm>
 #include <cstring>
@@ -23,6 +24,11 @@ std::wstring SystemErrorText(unsigned long code) {
     std::wstring text = n && buf ? std::wstring(buf, n) : L"Error " + std::to_wstring(code) + L".";
     if (buf) LocalFree(buf);
     while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
+    return text;
+}
+
+std::wstring UCase(std::wstring text) {
+    if (!text.empty()) CharUpperBuffW(text.data(), static_cast<DWORD>(text.size()));
     return text;
 }
 
@@ -147,6 +153,45 @@ void WriteAll(HANDLE f, const void* data, size_t size) {
         size -= done;
     }
 }
+// 0x00RRGGBB pixels to the B, G, R bytes of a 24-bit row; four pixels make three words at a time.
+void PackRowPlain(const uint32_t* src, int w, uint8_t* dst) {
+    int x = 0;
+    for (; x + 4 <= w; x += 4, src += 4, dst += 12) {
+        const uint32_t words[3] = {(src[0] & 0xFFFFFF) | src[1] << 24, (src[1] >> 8 & 0xFFFF) | src[2] << 16,
+                                   (src[2] >> 16 & 0xFF) | src[3] << 8};
+        std::memcpy(dst, words, sizeof(words));
+    }
+    for (; x < w; ++x, ++src, dst += 3) {
+        dst[0] = static_cast<uint8_t>(*src);
+        dst[1] = static_cast<uint8_t>(*src >> 8);
+        dst[2] = static_cast<uint8_t>(*src >> 16);
+    }
+}
+
+// The same with SSSE3, sixteen pixels at a time: reading the picture is most of a save's cost
+// beyond the writing itself.
+__attribute__((target("ssse3"))) void PackRowSsse3(const uint32_t* src, int w, uint8_t* dst) {
+    const __m128i drop = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    int x = 0;
+    for (; x + 16 <= w; x += 16, src += 16, dst += 48) {
+        const __m128i a = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src)), drop);
+        const __m128i b = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4)), drop);
+        const __m128i c = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 8)), drop);
+        const __m128i d = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 12)), drop);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_or_si128(a, _mm_slli_si128(b, 12)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16), _mm_or_si128(_mm_srli_si128(b, 4), _mm_slli_si128(c, 8)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 32), _mm_or_si128(_mm_srli_si128(c, 8), _mm_slli_si128(d, 4)));
+    }
+    PackRowPlain(src, w - x, dst);
+}
+
+void PackRow(const uint32_t* src, int w, uint8_t* dst) {
+    static const bool ssse3 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("ssse3") != 0;
+    }();
+    (ssse3 ? PackRowSsse3 : PackRowPlain)(src, w, dst);
+}
 }  // namespace
 
 void SavePicture(const Picture& picture, const std::wstring& path) {
@@ -178,47 +223,51 @@ void SavePicture(const Picture& picture, const std::wstring& path) {
     ih.biSizeImage = static_cast<DWORD>(imageSize);
     ih.biXPelsPerMeter = ih.biYPelsPerMeter = 3780;
 
-    // Write beside the target and move over it only once complete: a failed save leaves what stood there.
-    const std::wstring temp = path + L".~vistrel-" + std::to_wstring(GetCurrentProcessId()) + L".tmp";
+    // A directory or a read-only file at the path is refused before anything is written. Windows
+    // would refuse the final move anyway; Wine run as root would replace a read-only file.
+    const DWORD existing = GetFileAttributesW(path.c_str());
+    if (existing != INVALID_FILE_ATTRIBUTES && (existing & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
+        Fail(ERROR_ACCESS_DENIED);
+
+    // Where nothing stands yet the file is written in place; should the writing fail, it is deleted
+    // again. A file that stands there is replaced only by moving a complete new one over it from
+    // beside it, so a failed save leaves it as it was.
+    auto create = [](const std::wstring& name) {
+        return CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    std::wstring written = path;
+    HANDLE handle = create(path);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD err = GetLastError();
+        if (err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS) Fail(err);
+        written = path + L".~vistrel-" + std::to_wstring(GetCurrentProcessId()) + L".tmp";
+        handle = create(written);
+        if (handle == INVALID_HANDLE_VALUE) Fail(GetLastError());
+    }
     {
-        File f(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!f.ok()) {
-            const DWORD err = GetLastError();
-            // A target that is itself a directory is worth naming as such.
-            const DWORD attrs = GetFileAttributesW(path.c_str());
-            if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY)) Fail(ERROR_ACCESS_DENIED);
-            Fail(err);
-        }
+        File f(handle);
         try {
             WriteAll(f.get(), &fh, sizeof(fh));
             WriteAll(f.get(), &ih, sizeof(ih));
             GdiFlush();
+            // About 1 MB at a time: packed while it fits the cache, written from there.
             const size_t rowsPerChunk = std::max<size_t>(1, (1u << 20) / stride);
             std::vector<uint8_t> buf(stride * rowsPerChunk, 0);
             for (int y = h - 1; y >= 0;) {
                 size_t n = 0;
-                for (; n < rowsPerChunk && y >= 0; ++n, --y) {
-                    const uint32_t* src = bmp->row(y);
-                    uint8_t* dst = buf.data() + n * stride;
-                    for (int x = 0; x < w; ++x) {
-                        const uint32_t p = src[x];
-                        dst[3 * x] = static_cast<uint8_t>(p);
-                        dst[3 * x + 1] = static_cast<uint8_t>(p >> 8);
-                        dst[3 * x + 2] = static_cast<uint8_t>(p >> 16);
-                    }
-                }
+                for (; n < rowsPerChunk && y >= 0; ++n, --y) PackRow(bmp->row(y), w, buf.data() + n * stride);
                 WriteAll(f.get(), buf.data(), n * stride);
             }
             if (!f.close()) Fail(GetLastError());
         } catch (...) {
             f.close();
-            DeleteFileW(temp.c_str());
+            DeleteFileW(written.c_str());
             throw;
         }
     }
-    if (!MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (written != path && !MoveFileExW(written.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
         const DWORD err = GetLastError();
-        DeleteFileW(temp.c_str());
+        DeleteFileW(written.c_str());
         Fail(err);
     }
 }

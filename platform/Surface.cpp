@@ -21,6 +21,13 @@ void Surface::SetPicture(const Picture& p) {
     Refresh();
 }
 
+void Surface::SetAutoRedraw(bool on) {
+    const bool wasOn = autoRedraw_;
+    autoRedraw_ = on;
+    if (wasOn && !on)
+        if (HWND w = surfaceWindow()) InvalidateRect(w, nullptr, FALSE);
+}
+
 HDC Surface::hDC() const {
     if (autoRedraw_) return image_->dc();
     HWND w = surfaceWindow();

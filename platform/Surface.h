@@ -27,7 +27,9 @@ public:
     void SetCurrentY(float y) { currentY_ = y; }
 
     bool AutoRedraw() const { return autoRedraw_; }
-    void SetAutoRedraw(bool on) { autoRedraw_ = on; }
+    // Switching it off repaints the window from the image, so what was drawn into the image
+    // through hDC() meanwhile shows.
+    void SetAutoRedraw(bool on);
     // Setting the picture resets the persistent image to the background with the picture on it.
     const Picture& GetPicture() const { return picture_; }
     void SetPicture(const Picture& p);

@@ -94,7 +94,7 @@ struct FrmFile {
 
 inline constexpr FrmFile frmFile{
     .form = {.caption = L"名前を付けて保存", .place = {2355, 1815, 5010, 4530}, .border = FormBorder::FixedDialog,
-             .back = kWindowBackground, .fore = kWindowText},
+             .back = kWindowBackground, .fore = kWindowText, .clientSize = true},
     .lblMsg1 = {.place = {120, 120, 615, 375}, .tabIndex = 0, .caption = L"File:", .font = kGothicBold,
                 .back = kWindowBackground, .fore = kWindowText},
     .drvFile = {.place = {120, 600, 4755, 390}, .tabIndex = 1, .back = kWindowBackground, .fore = kWindowText},

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 
 #include "selection/Outline.h"
 
 namespace test {
+
+void PrintTo(const Pixels& p, std::ostream* os) { *os << p.width << "x" << p.height << " pixels"; }
 
 Pixels Snapshot(const platform::Surface& s) {
     GdiFlush();
@@ -86,11 +89,16 @@ bool RunUntil(const std::function<bool()>& done, int milliseconds) {
     return true;
 }
 
-MessageBoxWatcher::MessageBoxWatcher(std::wstring title, int button, std::function<void()> onSeen)
-    : title_(std::move(title)), button_(button), onSeen_(std::move(onSeen)) {
+MessageBoxWatcher::MessageBoxWatcher(std::wstring title, int button, std::function<void()> onSeen, bool everyBox)
+    : title_(std::move(title)), button_(button), onSeen_(std::move(onSeen)), everyBox_(everyBox) {
     thread_ = std::thread([this] {
+        HWND answered = nullptr;
         while (!stop_) {
             HWND box = FindWindowW(L"#32770", title_.c_str());
+            if (box && box == answered && IsWindow(box)) {
+                Sleep(20);  // the box we answered has not gone yet
+                continue;
+            }
             if (box && IsWindowVisible(box)) {
                 wchar_t buf[1024] = {};
                 GetDlgItemTextW(box, 0xFFFF, buf, 1024);
@@ -101,9 +109,12 @@ MessageBoxWatcher::MessageBoxWatcher(std::wstring title, int button, std::functi
                 for (int id : {IDOK, IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO})
                     if (GetDlgItem(box, id)) buttons_.push_back(id);
                 if (onSeen_) onSeen_();
+                ++count_;
                 seen_ = true;
                 PostMessageW(box, WM_COMMAND, MAKEWPARAM(button_, BN_CLICKED), 0);
-                return;
+                if (!everyBox_) return;
+                answered = box;
+                continue;
             }
             Sleep(20);
         }
@@ -216,5 +227,224 @@ POINT MouseAt(HWND window) {
     ScreenToClient(window, &p);
     return p;
 }
+
+
+// ---- driving a modal form from inside its loop ----
+
+namespace {
+ModalScript* activeScript = nullptr;
+}
+
+ModalScript::ModalScript(std::vector<std::function<void()>> steps) : steps_(std::move(steps)) {
+    activeScript = this;
+    lastStepEnd_ = GetTickCount64();
+    timer_ = SetTimer(nullptr, 0, 30, &ModalScript::Tick);
+}
+
+ModalScript::~ModalScript() {
+    KillTimer(nullptr, timer_);
+    activeScript = nullptr;
+}
+
+void CALLBACK ModalScript::Tick(HWND, UINT, UINT_PTR, DWORD) {
+    ModalScript* s = activeScript;
+    // A step's message box runs a loop of its own, which ticks too: one step at a time.
+    if (!s || s->running_) return;
+    if (s->finished()) {
+        if (GetTickCount64() - s->lastStepEnd_ < 5000) return;
+        ADD_FAILURE() << "the form was still open 5 s after the last step";
+        s->lastStepEnd_ = GetTickCount64();
+        const auto& forms = platform::LoadedForms();
+        if (forms.size() > 1) forms.back()->Unload();
+        return;
+    }
+    s->running_ = true;
+    s->steps_[s->next_++]();
+    s->running_ = false;
+    s->lastStepEnd_ = GetTickCount64();
+}
+
+// ---- real input ----
+
+namespace {
+void SendClicks(HWND window, int x, int y, int clicks) {
+    POINT p{x, y};
+    ClientToScreen(window, &p);
+    // Every event carries its own position: a press must not land where the pointer was a moment
+    // ago because moving it has not reached the system yet.
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    const LONG dx = static_cast<LONG>((2LL * p.x + 1) * 65535 / (2LL * w));
+    const LONG dy = static_cast<LONG>((2LL * p.y + 1) * 65535 / (2LL * h));
+    std::vector<DWORD> flags{0};
+    for (int i = 0; i < clicks; ++i) {
+        flags.push_back(MOUSEEVENTF_LEFTDOWN);
+        flags.push_back(MOUSEEVENTF_LEFTUP);
+    }
+    std::vector<INPUT> in;
+    for (DWORD flag : flags) {
+        INPUT one{};
+        one.type = INPUT_MOUSE;
+        one.mi.dx = dx;
+        one.mi.dy = dy;
+        one.mi.dwFlags = flag | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        in.push_back(one);
+    }
+    SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
+}
+}  // namespace
+
+void ClickAt(HWND window, int x, int y) { SendClicks(window, x, y, 1); }
+void DoubleClickAt(HWND window, int x, int y) { SendClicks(window, x, y, 2); }
+
+void PressKey(WORD virtualKey) {
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_KEYBOARD;
+    in[0].ki.wVk = in[1].ki.wVk = virtualKey;
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, in, sizeof(INPUT));
+}
+
+// ---- files ----
+
+namespace {
+void RemoveTree(const std::wstring& dir) {
+    WIN32_FIND_DATAW d;
+    HANDLE h = FindFirstFileW((dir + L"\\*").c_str(), &d);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = d.cFileName;
+            if (name == L"." || name == L"..") continue;
+            const std::wstring full = dir + L"\\" + name;
+            SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(full);
+            else
+                DeleteFileW(full.c_str());
+        } while (FindNextFileW(h, &d));
+        FindClose(h);
+    }
+    RemoveDirectoryW(dir.c_str());
+}
+
+void Collect(const std::wstring& dir, const std::wstring& rel, std::vector<std::pair<std::wstring, std::string>>& out) {
+    WIN32_FIND_DATAW d;
+    HANDLE h = FindFirstFileW((dir + L"\\*").c_str(), &d);
+    if (h == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::wstring name = d.cFileName;
+        if (name == L"." || name == L"..") continue;
+        const std::wstring attrs = L" [" + std::to_wstring(d.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) + L"]";
+        if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            out.emplace_back(rel + name + L"\\" + attrs, "");
+            Collect(dir + L"\\" + name, rel + name + L"\\", out);
+        } else {
+            out.emplace_back(rel + name + attrs, ReadFileBytes(dir + L"\\" + name));
+        }
+    } while (FindNextFileW(h, &d));
+    FindClose(h);
+    std::sort(out.begin(), out.end());
+}
+}  // namespace
+
+TempDir::TempDir() {
+    wchar_t base[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, base);
+    static int serial = 0;
+    path_ = std::wstring(base) + L"vistrel-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+            std::to_wstring(++serial);
+    RemoveTree(path_);
+    CreateDirectoryW(path_.c_str(), nullptr);
+}
+
+TempDir::~TempDir() { RemoveTree(path_); }
+
+void TempDir::write(const std::wstring& name, const std::string& bytes) const {
+    HANDLE f = CreateFileW((*this / name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD done = 0;
+    if (f != INVALID_HANDLE_VALUE) {
+        WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr);
+        CloseHandle(f);
+    }
+}
+
+void TempDir::makeDir(const std::wstring& name) const { CreateDirectoryW((*this / name).c_str(), nullptr); }
+
+std::vector<std::pair<std::wstring, std::string>> TempDir::contents() const {
+    std::vector<std::pair<std::wstring, std::string>> out;
+    Collect(path_, L"", out);
+    return out;
+}
+
+std::string ReadFileBytes(const std::wstring& path) {
+    std::string bytes;
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return bytes;
+    LARGE_INTEGER size{};
+    GetFileSizeEx(f, &size);
+    bytes.resize(static_cast<size_t>(size.QuadPart));
+    DWORD done = 0;
+    if (!bytes.empty()) ReadFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr);
+    bytes.resize(done);
+    CloseHandle(f);
+    return bytes;
+}
+
+Pixels ReadBmp(const std::wstring& path) {
+    const std::string b = ReadFileBytes(path);
+    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return {};
+    auto u32 = [&](size_t at) {
+        uint32_t v;
+        std::memcpy(&v, b.data() + at, 4);
+        return v;
+    };
+    auto u16 = [&](size_t at) {
+        uint16_t v;
+        std::memcpy(&v, b.data() + at, 2);
+        return v;
+    };
+    const uint32_t offBits = u32(10), headerSize = u32(14);
+    const int32_t width = static_cast<int32_t>(u32(18)), rawHeight = static_cast<int32_t>(u32(22));
+    const uint16_t planes = u16(26), bits = u16(28);
+    const uint32_t compression = u32(30);
+    if (headerSize < 40 || planes != 1 || compression != 0 || (bits != 24 && bits != 32) || width <= 0 || rawHeight == 0)
+        return {};
+    const int height = std::abs(rawHeight);
+    const size_t bytesPerPixel = bits / 8, stride = (static_cast<size_t>(width) * bytesPerPixel + 3) & ~size_t{3};
+    if (offBits + stride * static_cast<size_t>(height) > b.size()) return {};
+    Pixels p{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height)};
+    for (int y = 0; y < height; ++y) {
+        const int row = rawHeight > 0 ? height - 1 - y : y;
+        const auto* src = reinterpret_cast<const uint8_t*>(b.data()) + offBits + stride * static_cast<size_t>(row);
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* px = src + bytesPerPixel * static_cast<size_t>(x);
+            p.data[static_cast<size_t>(y) * width + x] = static_cast<uint32_t>(px[2]) << 16 | px[1] << 8 | px[0];
+        }
+    }
+    return p;
+}
+
+void WritePpm(const std::wstring& path, const Pixels& p) {
+    std::string out = "P6\n" + std::to_string(p.width) + " " + std::to_string(p.height) + "\n255\n";
+    for (uint32_t v : p.data) {
+        out.push_back(static_cast<char>(v >> 16 & 0xFF));
+        out.push_back(static_cast<char>(v >> 8 & 0xFF));
+        out.push_back(static_cast<char>(v & 0xFF));
+    }
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD done = 0;
+    if (f != INVALID_HANDLE_VALUE) {
+        WriteFile(f, out.data(), static_cast<DWORD>(out.size()), &done, nullptr);
+        CloseHandle(f);
+    }
+}
+
+CurrentDirectory::CurrentDirectory(const std::wstring& dir) {
+    wchar_t buf[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, buf);
+    before_ = buf;
+    SetCurrentDirectoryW(dir.c_str());
+}
+
+CurrentDirectory::~CurrentDirectory() { SetCurrentDirectoryW(before_.c_str()); }
 
 }  // namespace test

@@ -1,0 +1,66 @@
+#include "output/frmFile.h"
+
+#include "app/frmCapture.h"
+#include "platform/Error.h"
+#include "platform/Runtime.h"
+
+using namespace platform;
+
+frmFile::frmFile() : Form(L.form) {
+    drvFile.Change = [this] { drvFile_Change(); };
+    DirFile.Change = [this] { DirFile_Change(); };
+    filFile.Click = [this] { filFile_Click(); };
+    filFile.DblClick = [this] { filFile_DblClick(); };
+    cmdOK.Click = [this] { cmdOK_Click(); };
+    cmdCancel.Click = [this] { cmdCancel_Click(); };
+}
+
+std::wstring frmFile::DirectoryPrefix() const {
+    const std::wstring& path = DirFile.Path();
+    return path.size() > 3 ? path + L"\\" : path;
+}
+
+void frmFile::Form_Load() {
+    filFile.SetPattern(L"*.bmp");
+    txtFile.SetText(DirectoryPrefix());
+}
+
+void frmFile::drvFile_Change() {
+    std::wstring kept;
+    try {
+        kept = DirFile.Path();
+        DirFile.SetPath(drvFile.Drive());
+    } catch (const RuntimeError&) {
+        if (restoringDrive_) return;
+        MsgBox(L"ドライブの準備ができてません", 48, L"Vistrel");
+        restoringDrive_ = true;
+        try {
+            drvFile.SetDrive(kept.substr(0, 2));
+        } catch (const RuntimeError&) {
+            // The previous drive has gone too, or the path had no drive letter: both lists stay as they stand.
+        }
+        restoringDrive_ = false;
+    }
+}
+
+void frmFile::DirFile_Change() {
+    filFile.SetPath(DirFile.Path());
+    txtFile.SetText(DirectoryPrefix());
+}
+
+void frmFile::filFile_Click() { txtFile.SetText(DirectoryPrefix() + filFile.FileName()); }
+
+// The Click before it has put the file's path into the text box.
+void frmFile::filFile_DblClick() { cmdOK_Click(); }
+
+void frmFile::cmdOK_Click() {
+    const std::wstring& text = txtFile.Text();
+    if (UCase(text.size() > 4 ? text.substr(text.size() - 4) : text) != L".BMP") {
+        txtFile.SetText(text + L".BMP");
+        if (MsgBox(txtFile.Text() + L"でよろしいですか ", 68, L"保存ファイルネーム") == 7) return;
+    }
+    if (frmCapture* main = Loaded<frmCapture>()) main->cmdSave.SetTag(txtFile.Text());
+    Unload();
+}
+
+void frmFile::cmdCancel_Click() { Unload(); }

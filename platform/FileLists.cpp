@@ -1,0 +1,462 @@
+#include "FileLists.h"
+
+#include <shellapi.h>
+
+#include <algorithm>
+#include <commctrl.h>
+#include <cwctype>
+#include <string_view>
+
+#include "Error.h"
+#include "Runtime.h"
+
+namespace platform {
+namespace {
+
+bool IsLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+bool EndsInSeparator(const std::wstring& s) { return !s.empty() && IsSeparator(s.back()); }
+
+// A drive alone: "d:", or a drive list's entry "d: [label]".
+bool NamesDrive(const std::wstring& s) {
+    return s.size() >= 2 && IsLetter(s[0]) && s[1] == L':' && (s.size() == 2 || s[2] == L' ');
+}
+
+// A removable drive without a medium must answer with an error, not with a system dialog.
+class QuietErrors {
+public:
+    QuietErrors() { SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &old_); }
+    ~QuietErrors() { SetThreadErrorMode(old_, nullptr); }
+    QuietErrors(const QuietErrors&) = delete;
+    QuietErrors& operator=(const QuietErrors&) = delete;
+
+private:
+    DWORD old_ = 0;
+};
+
+class Find {
+public:
+    Find(const std::wstring& pattern, WIN32_FIND_DATAW& data) : h_(FindFirstFileW(pattern.c_str(), &data)) {}
+    ~Find() {
+        if (ok()) FindClose(h_);
+    }
+    Find(const Find&) = delete;
+    Find& operator=(const Find&) = delete;
+    bool ok() const { return h_ != INVALID_HANDLE_VALUE; }
+    bool next(WIN32_FIND_DATAW& data) { return FindNextFileW(h_, &data) != 0; }
+
+private:
+    HANDLE h_;
+};
+
+// End of a path's root: "C:\" (3), "\\server\share", and both behind a "\\?\" prefix.
+size_t RootLength(std::wstring_view p) {
+    auto uncRoot = [&](size_t start) {
+        size_t server = p.find_first_of(L"\\/", start);
+        if (server == std::wstring_view::npos) return p.size();
+        size_t share = p.find_first_of(L"\\/", server + 1);
+        return share == std::wstring_view::npos ? p.size() : share;
+    };
+    size_t start = 0;
+    if (p.starts_with(L"\\\\?\\") || p.starts_with(L"\\\\.\\")) {
+        start = 4;
+        if (p.size() >= 8 && CompareStringOrdinal(p.data() + 4, 4, L"UNC\\", 4, TRUE) == CSTR_EQUAL) return uncRoot(8);
+    } else if (p.size() >= 2 && IsSeparator(p[0]) && IsSeparator(p[1])) {
+        return uncRoot(2);
+    }
+    if (p.size() >= start + 2 && IsLetter(p[start]) && p[start + 1] == L':') return std::min(p.size(), start + 3);
+    return start;
+}
+
+bool SamePath(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
+           CSTR_EQUAL;
+}
+
+std::wstring FullPathName(const std::wstring& path) {
+    DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (n == 0) throw RuntimeError(SystemErrorText(GetLastError()));
+    std::wstring full(n, L'\0');
+    n = GetFullPathNameW(path.c_str(), n, full.data(), nullptr);
+    if (n == 0 || n >= full.size()) throw RuntimeError(SystemErrorText(GetLastError()));
+    full.resize(n);
+    return full;
+}
+
+// The full path of a directory named from `base`, in the lists' own spelling: drive letter in
+// upper case, a separator at the end only at a drive root. Raises when it is no readable directory.
+std::wstring ResolveDirectory(const std::wstring& path, const std::wstring& base) {
+    std::wstring in;
+    if (NamesDrive(path)) {
+        in = path.substr(0, 2);  // that drive's current directory, as the system keeps it
+    } else if (path.size() >= 2 && IsLetter(path[0]) && path[1] == L':') {
+        in = path;
+    } else if (!path.empty() && IsSeparator(path[0]) && !(path.size() >= 2 && IsSeparator(path[1]))) {
+        in = base.substr(0, RootLength(base)) + path;  // from the root of the drive shown
+    } else if (path.size() >= 2 && IsSeparator(path[0])) {
+        in = path;
+    } else {
+        in = base + (EndsInSeparator(base) ? L"" : L"\\") + path;
+    }
+    std::wstring full = FullPathName(in);
+    const size_t letter = full.starts_with(L"\\\\?\\") || full.starts_with(L"\\\\.\\") ? 4 : 0;
+    if (full.size() > letter + 1 && IsLetter(full[letter]) && full[letter + 1] == L':')
+        full[letter] = static_cast<wchar_t>(std::towupper(full[letter]));
+    const size_t root = RootLength(full);
+    while (full.size() > root && EndsInSeparator(full)) full.pop_back();
+
+    QuietErrors quiet;
+    std::wstring probe = full;
+    if (!EndsInSeparator(probe) && probe.size() == RootLength(probe)) probe.push_back(L'\\');
+    const DWORD attrs = GetFileAttributesW(probe.c_str());
+    if (attrs == INVALID_FILE_ATTRIBUTES) throw RuntimeError(SystemErrorText(GetLastError()));
+    if (!(attrs & FILE_ATTRIBUTE_DIRECTORY)) throw RuntimeError(SystemErrorText(ERROR_DIRECTORY));
+    return full;
+}
+
+std::wstring CurrentDirectory() {
+    DWORD n = GetCurrentDirectoryW(0, nullptr);
+    std::wstring dir(n, L'\0');
+    n = GetCurrentDirectoryW(n, dir.data());
+    dir.resize(n);
+    try {
+        return ResolveDirectory(dir, L"");
+    } catch (const RuntimeError&) {
+        return dir;  // gone meanwhile: the lists show it empty
+    }
+}
+
+// Hidden and system entries stay out of the lists, as they do in the shell.
+template <class Keep>
+std::vector<std::wstring> ListDirectory(const std::wstring& dir, Keep keep) {
+    QuietErrors quiet;
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW data;
+    Find find(dir + (EndsInSeparator(dir) ? L"*" : L"\\*"), data);
+    if (!find.ok()) return names;
+    do {
+        const std::wstring name = data.cFileName;
+        if (name == L"." || name == L"..") continue;
+        if (data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) continue;
+        if (keep(data)) names.push_back(name);
+    } while (find.next(data));
+    std::sort(names.begin(), names.end(),
+              [](const std::wstring& a, const std::wstring& b) { return lstrcmpiW(a.c_str(), b.c_str()) < 0; });
+    return names;
+}
+
+// '*' and '?' against the whole long name, case ignored. Matching the long name ourselves keeps
+// out the names whose short form alone would match ("a.bmpx" as A~1.BMP).
+bool Matches(std::wstring_view name, std::wstring_view pattern) {
+    size_t n = 0, p = 0, star = std::wstring_view::npos, resume = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == L'?' || pattern[p] == name[n])) {
+            ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == L'*') {
+            star = p++;
+            resume = n;
+        } else if (star != std::wstring_view::npos) {
+            p = star + 1;
+            n = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == L'*') ++p;
+    return p == pattern.size();
+}
+
+bool MatchesAny(const std::wstring& name, const std::wstring& patterns) {
+    const std::wstring upperName = UCase(name), upperPatterns = UCase(patterns);
+    size_t start = 0;
+    while (start <= upperPatterns.size()) {
+        size_t end = upperPatterns.find(L';', start);
+        if (end == std::wstring::npos) end = upperPatterns.size();
+        std::wstring_view one(upperPatterns.data() + start, end - start);
+        while (!one.empty() && one.front() == L' ') one.remove_prefix(1);
+        while (!one.empty() && one.back() == L' ') one.remove_suffix(1);
+        if (one == L"*.*" || (!one.empty() && Matches(upperName, one))) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// The shell's own small folder icons, closed and open. Asked by attributes alone, so no disk is touched.
+HICON FolderIcon(bool open) {
+    auto load = [](UINT which) {
+        SHFILEINFOW info{};
+        const UINT flags = SHGFI_ICON | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES | which;
+        return SHGetFileInfoW(L"folder", FILE_ATTRIBUTE_DIRECTORY, &info, sizeof(info), flags) ? Icon(info.hIcon) : Icon();
+    };
+    static const Icon closedIcon = load(0), openIcon = load(SHGFI_OPENICON);
+    return open ? openIcon.get() : closedIcon.get();
+}
+
+}  // namespace
+
+// ---- DriveListBox ----
+
+DriveListBox::DriveListBox(Form& form, const ControlSpec& spec, Container* container)
+    : Control(form, spec, container) {
+    std::wstring dir = CurrentDirectory();
+    if (!NamesDrive(dir.substr(0, 2))) {  // a network path: start on the system's own drive
+        wchar_t windows[MAX_PATH] = {};
+        GetWindowsDirectoryW(windows, MAX_PATH);
+        dir = windows;
+    }
+    if (dir.size() >= 2) drive_ = {static_cast<wchar_t>(std::towlower(dir[0])), L':'};
+}
+
+void DriveListBox::build(int x, int y, int w, int h) {
+    // A combo box's height includes its drop-down list; the closed box takes its height from the font.
+    createStandard(WC_COMBOBOXW, 0, WS_CHILD | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, L"", x, y, w, h * 8,
+                   parentWindow(), id_);
+    fill();
+}
+
+int DriveListBox::indexOf(wchar_t letter) const {
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (std::towlower(entries_[i][0]) == std::towlower(letter)) return static_cast<int>(i);
+    return -1;
+}
+
+void DriveListBox::fill() {
+    QuietErrors quiet;
+    entries_.clear();
+    wchar_t buf[4 * 26 + 2] = {};
+    const DWORD n = GetLogicalDriveStringsW(static_cast<DWORD>(std::size(buf)), buf);
+    for (const wchar_t* root = buf; root < buf + n && *root; root += wcslen(root) + 1) {
+        std::wstring entry{static_cast<wchar_t>(std::towlower(root[0])), L':'};
+        // Only local disks are asked for their label: a floppy or a network drive could keep us waiting.
+        const UINT type = GetDriveTypeW(root);
+        wchar_t label[MAX_PATH + 1] = {};
+        if ((type == DRIVE_FIXED || type == DRIVE_RAMDISK) &&
+            GetVolumeInformationW(root, label, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0) && label[0])
+            entry += std::wstring(L" [") + label + L"]";
+        entries_.push_back(std::move(entry));
+    }
+    // The chosen drive keeps its place in the list even when it is gone, until another is chosen.
+    const int chosen = drive_.empty() ? -1 : indexOf(drive_[0]);
+    if (chosen >= 0)
+        drive_ = entries_[static_cast<size_t>(chosen)];
+    if (!hwnd()) return;
+    SendMessageW(hwnd(), CB_RESETCONTENT, 0, 0);
+    for (const std::wstring& e : entries_) SendMessageW(hwnd(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.c_str()));
+    // CB_SETCURSEL notifies nobody: this is no change by the user.
+    SendMessageW(hwnd(), CB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
+}
+
+void DriveListBox::SetDrive(const std::wstring& drive) {
+    if (drive.size() < 2 || !IsLetter(drive[0]) || drive[1] != L':')
+        throw RuntimeError(SystemErrorText(ERROR_INVALID_DRIVE));
+    {
+        QuietErrors quiet;
+        const wchar_t root[] = {drive[0], L':', L'\\', L'\0'};
+        const UINT type = GetDriveTypeW(root);
+        if (type == DRIVE_UNKNOWN || type == DRIVE_NO_ROOT_DIR) throw RuntimeError(SystemErrorText(ERROR_INVALID_DRIVE));
+        if (GetFileAttributesW(root) == INVALID_FILE_ATTRIBUTES) {
+            const DWORD err = GetLastError();
+            throw RuntimeError(SystemErrorText(err == ERROR_PATH_NOT_FOUND ? ERROR_NOT_READY : err));
+        }
+    }
+    const std::wstring before = drive_;
+    drive_.assign(1, drive[0]);
+    fill();
+    const int i = indexOf(drive[0]);
+    if (i < 0) {
+        drive_ = before;
+        fill();
+        throw RuntimeError(SystemErrorText(ERROR_INVALID_DRIVE));
+    }
+    if (before.size() >= 2 && std::towlower(before[0]) == std::towlower(drive[0])) return;
+    if (Change) Change();
+}
+
+void DriveListBox::onCommand(int code) {
+    if (code == CBN_DROPDOWN) {
+        fill();  // drives come and go
+        return;
+    }
+    if (code != CBN_SELCHANGE) return;
+    const LRESULT i = SendMessageW(hwnd(), CB_GETCURSEL, 0, 0);
+    if (i < 0 || static_cast<size_t>(i) >= entries_.size() || entries_[static_cast<size_t>(i)] == drive_) return;
+    drive_ = entries_[static_cast<size_t>(i)];
+    if (Change) Change();
+}
+
+// ---- DirListBox ----
+
+DirListBox::DirListBox(Form& form, const ControlSpec& spec, Container* container)
+    : Control(form, spec, container), path_(CurrentDirectory()) {}
+
+void DirListBox::build(int x, int y, int w, int h) {
+    createStandard(WC_LISTBOXW, WS_EX_CLIENTEDGE,
+                   WS_CHILD | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS |
+                       LBS_NOINTEGRALHEIGHT,
+                   L"", x, y, w, h, parentWindow(), id_);
+    fill();
+}
+
+void DirListBox::SetPath(const std::wstring& path) {
+    std::wstring next = ResolveDirectory(path, path_);
+    if (SamePath(next, path_)) {
+        fill();  // the same directory: only its subdirectories may have changed
+        return;
+    }
+    path_ = std::move(next);
+    fill();
+    if (Change) Change();
+}
+
+void DirListBox::fill() {
+    entries_.clear();
+    const size_t root = RootLength(path_);
+    std::wstring walked = path_.substr(0, root);
+    entries_.push_back({walked, walked, 0, true});
+    int level = 0;
+    for (size_t at = root; at < path_.size();) {
+        while (at < path_.size() && IsSeparator(path_[at])) ++at;
+        if (at >= path_.size()) break;
+        size_t end = path_.find_first_of(L"\\/", at);
+        if (end == std::wstring::npos) end = path_.size();
+        const std::wstring name = path_.substr(at, end - at);
+        walked += (EndsInSeparator(walked) ? L"" : L"\\") + name;
+        entries_.push_back({name, walked, ++level, true});
+        at = end;
+    }
+    const int shown = static_cast<int>(entries_.size()) - 1;
+    for (std::wstring& name : ListDirectory(path_, [](const WIN32_FIND_DATAW& d) {
+             return (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+         })) {
+        std::wstring full = path_ + (EndsInSeparator(path_) ? L"" : L"\\") + name;
+        entries_.push_back({std::move(name), std::move(full), level + 1, false});
+    }
+    if (!hwnd()) return;
+    SendMessageW(hwnd(), WM_SETREDRAW, FALSE, 0);
+    SendMessageW(hwnd(), LB_RESETCONTENT, 0, 0);
+    for (const Entry& e : entries_) SendMessageW(hwnd(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.name.c_str()));
+    SendMessageW(hwnd(), LB_SETCURSEL, static_cast<WPARAM>(shown), 0);
+    SendMessageW(hwnd(), WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(hwnd(), nullptr, TRUE);
+}
+
+void DirListBox::onCommand(int code) {
+    if (code != LBN_DBLCLK) return;
+    const LRESULT i = SendMessageW(hwnd(), LB_GETCURSEL, 0, 0);
+    if (i < 0 || static_cast<size_t>(i) >= entries_.size()) return;
+    try {
+        SetPath(entries_[static_cast<size_t>(i)].path);
+    } catch (const RuntimeError&) {
+        fill();  // the directory went away meanwhile: show what is there now
+        throw;
+    }
+}
+
+LRESULT DirListBox::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    const LRESULT result = defaultProc(msg, wp, lp);
+    if (msg == WM_SETFONT) {
+        // An owner-drawn list measures its lines once, when it is made; the font comes later.
+        HDC dc = GetDC(hwnd());
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(wp));
+        TEXTMETRICW tm{};
+        GetTextMetricsW(dc, &tm);
+        SelectObject(dc, old);
+        ReleaseDC(hwnd(), dc);
+        const int height = std::max<int>(tm.tmHeight + 2, GetSystemMetrics(SM_CYSMICON) + 2);
+        SendMessageW(hwnd(), LB_SETITEMHEIGHT, 0, height);
+    }
+    return result;
+}
+
+bool DirListBox::onDrawItem(const DRAWITEMSTRUCT& d) {
+    if (d.itemID == static_cast<UINT>(-1) || d.itemID >= entries_.size()) {
+        if (d.itemState & ODS_FOCUS) DrawFocusRect(d.hDC, &d.rcItem);
+        return true;
+    }
+    const Entry& e = entries_[d.itemID];
+    const bool selected = (d.itemState & ODS_SELECTED) != 0;
+    FillRect(d.hDC, &d.rcItem, selected ? GetSysColorBrush(COLOR_HIGHLIGHT) : SolidBrushFor(spec_.back));
+    const int icon = GetSystemMetrics(SM_CXSMICON);
+    const int x = d.rcItem.left + 2 + e.level * (icon / 2 + 2);
+    if (HICON folder = FolderIcon(e.open))
+        DrawIconEx(d.hDC, x, d.rcItem.top + (d.rcItem.bottom - d.rcItem.top - icon) / 2, folder, icon, icon, 0, nullptr,
+                   DI_NORMAL);
+    RECT text = d.rcItem;
+    text.left = x + icon + 3;
+    SetBkMode(d.hDC, TRANSPARENT);
+    SetTextColor(d.hDC, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : ToColorRef(spec_.fore));
+    DrawTextW(d.hDC, e.name.c_str(), static_cast<int>(e.name.size()), &text,
+              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    if (d.itemState & ODS_FOCUS) DrawFocusRect(d.hDC, &d.rcItem);
+    return true;
+}
+
+// ---- FileListBox ----
+
+FileListBox::FileListBox(Form& form, const ControlSpec& spec, Container* container)
+    : Control(form, spec, container), path_(CurrentDirectory()), pattern_(spec.pattern) {}
+
+void FileListBox::build(int x, int y, int w, int h) {
+    createStandard(WC_LISTBOXW, WS_EX_CLIENTEDGE, WS_CHILD | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+                   L"", x, y, w, h, parentWindow(), id_);
+    fill();
+}
+
+void FileListBox::SetPath(const std::wstring& path) {
+    path_ = ResolveDirectory(path, path_);
+    fill();
+}
+
+void FileListBox::SetPattern(const std::wstring& pattern) {
+    pattern_ = pattern;
+    fill();
+}
+
+void FileListBox::Refresh() { fill(); }
+
+void FileListBox::fill() {
+    names_ = ListDirectory(path_, [&](const WIN32_FIND_DATAW& d) {
+        return !(d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && MatchesAny(d.cFileName, pattern_);
+    });
+    if (!hwnd()) return;
+    SendMessageW(hwnd(), WM_SETREDRAW, FALSE, 0);
+    SendMessageW(hwnd(), LB_RESETCONTENT, 0, 0);
+    for (const std::wstring& n : names_) SendMessageW(hwnd(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(n.c_str()));
+    SendMessageW(hwnd(), WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(hwnd(), nullptr, TRUE);
+}
+
+int FileListBox::ListIndex() const {
+    if (!hwnd()) return -1;
+    const LRESULT i = SendMessageW(hwnd(), LB_GETCURSEL, 0, 0);
+    return i >= 0 && static_cast<size_t>(i) < names_.size() ? static_cast<int>(i) : -1;
+}
+
+std::wstring FileListBox::FileName() const {
+    const int i = ListIndex();
+    return i >= 0 ? names_[static_cast<size_t>(i)] : std::wstring();
+}
+
+void FileListBox::raiseClick() {
+    clickedSincePress_ = true;
+    if (Click) Click();
+}
+
+void FileListBox::onCommand(int code) {
+    if (code == LBN_SELCHANGE) {
+        raiseClick();
+    } else if (code == LBN_DBLCLK) {
+        // Windows reports no change for a press on the file already chosen; the Click comes all the same.
+        if (!clickedSincePress_) raiseClick();
+        if (DblClick) DblClick();
+    }
+}
+
+LRESULT FileListBox::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    // The second press of a double click counts as a press of its own: its DblClick gets a Click first.
+    if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) clickedSincePress_ = false;
+    return defaultProc(msg, wp, lp);
+}
+
+}  // namespace platform

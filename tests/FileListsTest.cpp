@@ -1,0 +1,116 @@
+// The drive, directory and file lists: where they start, what they show, how they move.
+#include <gtest/gtest.h>
+
+#include "output/frmFile.h"
+#include "platform/Error.h"
+#include "tests/Fixtures.h"
+
+namespace {
+
+std::wstring ProcessDirectory() {
+    wchar_t buf[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, buf);
+    return buf;
+}
+
+int EntryIndex(const platform::DirListBox& list, const std::wstring& name) {
+    const auto& e = list.Entries();
+    for (size_t i = 0; i < e.size(); ++i)
+        if (e[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+RECT ItemRect(HWND list, int index) {
+    RECT r{};
+    SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+    return r;
+}
+
+void DoubleClickEntry(const platform::DirListBox& list, const std::wstring& name) {
+    const int i = EntryIndex(list, name);
+    ASSERT_GE(i, 0) << "no entry named " << std::string(name.begin(), name.end());
+    const RECT r = ItemRect(list.hwnd(), i);
+    test::DoubleClickAt(list.hwnd(), (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    test::Settle(300);
+}
+
+TEST(FileLists, StartAtTheCurrentDirectoryShowThePathDownAndOpenOnDoubleClickWithoutChangingIt) {
+    test::TempDir tmp;
+    for (const wchar_t* dir : {L"sub", L"Another", L"x.bmp"}) tmp.makeDir(dir);
+    for (const wchar_t* file : {L"b.bmp", L"A.BMP", L"c.bmpx", L"d.txt", L"hidden.bmp"}) tmp.write(file, "x");
+    SetFileAttributesW((tmp / L"hidden.bmp").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    test::CurrentDirectory cd(tmp.path());
+    test::StartMainWindow();
+    frmFile& d = platform::Load<frmFile>();
+    d.Show();
+    test::Settle(100);
+
+    ASSERT_EQ(d.DirFile.Path(), tmp.path());
+    const std::wstring drive{static_cast<wchar_t>(towlower(tmp.path()[0])), L':'};
+    ASSERT_EQ(d.drvFile.Drive().substr(0, 2), drive);
+    EXPECT_EQ(d.filFile.Path(), tmp.path());
+
+    // The path down, each level open and one deeper than the last, then the subdirectories in order.
+    const auto& entries = d.DirFile.Entries();
+    ASSERT_GE(entries.size(), 4u);
+    EXPECT_EQ(entries[0].name, tmp.path().substr(0, 3));
+    size_t shown = 0;
+    while (shown + 1 < entries.size() && entries[shown + 1].open) ++shown;
+    EXPECT_EQ(entries[shown].path, tmp.path());
+    for (size_t i = 0; i <= shown; ++i) EXPECT_EQ(entries[i].level, static_cast<int>(i));
+    std::vector<std::wstring> subdirs;
+    for (size_t i = shown + 1; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].level, static_cast<int>(shown) + 1);
+        subdirs.push_back(entries[i].name);
+    }
+    EXPECT_EQ(subdirs, (std::vector<std::wstring>{L"Another", L"sub", L"x.bmp"}));
+    EXPECT_EQ(SendMessageW(d.DirFile.hwnd(), LB_GETCURSEL, 0, 0), static_cast<LRESULT>(shown));
+
+    // Only files whose long names match, hidden ones left out, in order.
+    std::vector<std::wstring> files;
+    for (int i = 0; i < d.filFile.ListCount(); ++i) files.push_back(d.filFile.List(i));
+    EXPECT_EQ(files, (std::vector<std::wstring>{L"A.BMP", L"b.bmp"}));
+    EXPECT_EQ(d.filFile.FileName(), L"");
+
+    // A double click opens a subdirectory; the path then has no separator at its end.
+    DoubleClickEntry(d.DirFile, L"sub");
+    EXPECT_EQ(d.DirFile.Path(), tmp / L"sub");
+    EXPECT_EQ(d.filFile.Path(), tmp / L"sub");
+    EXPECT_EQ(d.filFile.ListCount(), 0);
+    EXPECT_EQ(d.txtFile.Text(), tmp / L"sub" + L"\\");
+
+    // The root entry opens the drive's root, which keeps its separator.
+    DoubleClickEntry(d.DirFile, entries[0].name);
+    EXPECT_EQ(d.DirFile.Path(), tmp.path().substr(0, 3));
+    EXPECT_EQ(d.txtFile.Text(), tmp.path().substr(0, 3));
+
+    // A drive alone means that drive's current directory, which is still the process's.
+    d.DirFile.SetPath(d.drvFile.Drive());
+    EXPECT_EQ(d.DirFile.Path(), tmp.path());
+    EXPECT_EQ(ProcessDirectory(), tmp.path()) << "the lists must never move the process's current directory";
+}
+
+TEST(FileLists, SettingADirectoryRaisesChangeOnceAndAMissingOneRaisesAnErrorAndLeavesTheList) {
+    test::TempDir tmp;
+    tmp.makeDir(L"sub");
+    test::CurrentDirectory cd(tmp.path());
+    test::StartMainWindow();
+    frmFile& d = platform::Load<frmFile>();
+    int changes = 0;
+    d.DirFile.Change = [&] { ++changes; };
+
+    d.DirFile.SetPath(tmp / L"sub\\");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(d.DirFile.Path(), tmp / L"sub");
+    d.DirFile.SetPath(L"..");  // relative to the directory shown
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(d.DirFile.Path(), tmp.path());
+    d.DirFile.SetPath(tmp.path());
+    EXPECT_EQ(changes, 2) << "the same directory is no change";
+
+    EXPECT_THROW(d.DirFile.SetPath(tmp / L"missing"), platform::RuntimeError);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(d.DirFile.Path(), tmp.path());
+}
+
+}  // namespace

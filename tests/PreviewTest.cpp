@@ -1,0 +1,170 @@
+// The preview: a window whose client area is the selection's inside, showing exactly its pixels.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "output/frmView.h"
+#include "platform/Bitmap.h"
+#include "platform/ScreenUpdate.h"
+#include "tests/Fixtures.h"
+
+namespace {
+
+void Drag(frmCapture& f, int x1, int y1, int x2, int y2) {
+    f.picDisplay_MouseDown(1, 0, static_cast<float>(x1), static_cast<float>(y1));
+    f.picDisplay_MouseMove(1, 0, static_cast<float>((x1 + x2) / 2), static_cast<float>((y1 + y2) / 2));
+    f.picDisplay_MouseMove(1, 0, static_cast<float>(x2), static_cast<float>(y2));
+    f.picDisplay_MouseUp(1, 0, static_cast<float>(x2), static_cast<float>(y2));
+}
+
+test::Pixels Cut(const test::Pixels& p, int left, int top, int width, int height) {
+    test::Pixels out{width, height, {}};
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x) out.data.push_back(p.at(x, y));
+    return out;
+}
+
+SIZE ClientSize(HWND w) {
+    RECT r{};
+    GetClientRect(w, &r);
+    return {r.right, r.bottom};
+}
+
+// What the screen shows of a window's client area.
+test::Pixels OnScreen(HWND w) {
+    const SIZE s = ClientSize(w);
+    POINT origin{0, 0};
+    ClientToScreen(w, &origin);
+    platform::Bitmap copy(s.cx, s.cy);
+    test::Pixels p{s.cx, s.cy, {}};
+    if (copy.empty()) return p;
+    platform::WindowDC screen(nullptr);
+    BitBlt(copy.dc(), 0, 0, s.cx, s.cy, screen.get(), origin.x, origin.y, SRCCOPY);
+    GdiFlush();
+    for (int y = 0; y < s.cy; ++y)
+        for (int x = 0; x < s.cx; ++x) p.data.push_back(copy.pixel(x, y) & 0xFFFFFF);
+    return p;
+}
+
+// The preview's own image and the screen both hold `expected`.
+void ExpectShows(frmView& v, const test::Pixels& expected) {
+    test::Settle(150);
+    platform::WaitForScreenUpdate();
+    const test::Pixels image = test::Snapshot(v);
+    if (expected.data.empty()) {
+        EXPECT_TRUE(image.data.empty());
+        return;
+    }
+    EXPECT_TRUE(image == expected) << test::Differences(image, expected).size() << " pixels of the image differ";
+    const test::Pixels screen = OnScreen(v.hWnd());
+    EXPECT_TRUE(screen == expected) << test::Differences(screen, expected).size() << " pixels on the screen differ";
+}
+
+struct DragCase {
+    const char* name;
+    int x1, y1, x2, y2;
+    bool drag;  // false: selection mode with all four corners zero
+};
+// Test names carry the case's name, not its bytes.
+void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
+
+const DragCase kDrags[] = {
+    {"towards_lower_right", 10, 20, 310, 220, true},
+    {"towards_upper_left", 310, 220, 10, 20, true},
+    {"towards_lower_left", 310, 20, 10, 220, true},
+    {"towards_upper_right", 10, 220, 310, 20, true},
+    {"all_corners_zero", 0, 0, 0, 0, false},
+};
+
+class PreviewOf : public testing::TestWithParam<DragCase> {};
+
+TEST_P(PreviewOf, HasTheInsideAsItsClientAreaAndShowsItsPixels) {
+    const DragCase& c = GetParam();
+    frmCapture& f = test::StartMainWindow();
+    test::PaintPattern(f.picDisplay);
+    const test::Pixels picture = test::Snapshot(f.picDisplay);
+    if (c.drag)
+        Drag(f, c.x1, c.y1, c.x2, c.y2);
+    else
+        f.chkAll.SetValue(0);
+    ASSERT_TRUE(f.cmdView.Enabled());
+    test::ClickAt(f.cmdView.hwnd(), 5, 5);  // the user presses ﾌﾟﾚﾋﾞｭｰ
+    test::Settle(150);
+
+    frmView* v = platform::Loaded<frmView>();
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(v->Visible());
+    EXPECT_EQ(v->Caption(), L"プレビュー");
+    RECT outer{};
+    GetWindowRect(v->hWnd(), &outer);
+    EXPECT_EQ(outer.left, 302) << "first shown where it was designed, 4530 twips";
+    EXPECT_EQ(outer.top, 49) << "735 twips";
+    const SIZE client = ClientSize(v->hWnd());
+    const int x1 = std::min(c.x1, c.x2), y1 = std::min(c.y1, c.y2);
+    if (c.drag) {
+        EXPECT_EQ(client.cx, std::abs(c.x2 - c.x1) - 1);
+        EXPECT_EQ(client.cy, std::abs(c.y2 - c.y1) - 1);
+    } else {
+        // Asked for one pixel less than frames and caption: the window gets the smallest size there is.
+        const int askedW = 2 * GetSystemMetrics(SM_CXFRAME) - 1;
+        const int askedH = GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYFRAME) - 1;
+        EXPECT_EQ(outer.right - outer.left, std::max(askedW, GetSystemMetrics(SM_CXMINTRACK)));
+        EXPECT_EQ(outer.bottom - outer.top, std::max(askedH, GetSystemMetrics(SM_CYMINTRACK)));
+    }
+    ExpectShows(*v, client.cx > 0 && client.cy > 0 ? Cut(picture, x1 + 1, y1 + 1, client.cx, client.cy)
+                                                   : test::Pixels{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PreviewOf, testing::ValuesIn(kDrags),
+                         [](const testing::TestParamInfo<DragCase>& i) { return std::string(i.param.name); });
+
+TEST(Preview, ASecondPreviewRefitsAndRefillsTheOpenWindowWhereItStands) {
+    frmCapture& f = test::StartMainWindow();
+    test::PaintPattern(f.picDisplay);
+    const test::Pixels picture = test::Snapshot(f.picDisplay);
+    Drag(f, 10, 20, 310, 220);
+    f.cmdView_Click();
+    frmView* v = platform::Loaded<frmView>();
+    ASSERT_NE(v, nullptr);
+    const HWND first = v->hWnd();
+    SetWindowPos(first, HWND_TOP, 420, 330, 0, 0, SWP_NOSIZE);  // the user moved it
+    test::Settle(100);
+
+    Drag(f, 530, 300, 400, 350);
+    test::ClickAt(f.cmdView.hwnd(), 5, 5);  // the main window comes to the front, then the preview again
+    test::Settle(200);
+    ASSERT_EQ(platform::Loaded<frmView>(), v);
+    bool mainBehind = false;
+    for (HWND w = GetWindow(first, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT)) mainBehind |= w == f.hWnd();
+    EXPECT_TRUE(mainBehind) << "the refilled preview is in front of the main window";
+    EXPECT_EQ(v->hWnd(), first);
+    RECT outer{};
+    GetWindowRect(first, &outer);
+    EXPECT_EQ(outer.left, 420);
+    EXPECT_EQ(outer.top, 330);
+    const SIZE client = ClientSize(first);
+    EXPECT_EQ(client.cx, 129);
+    EXPECT_EQ(client.cy, 49);
+    ExpectShows(*v, Cut(picture, 401, 301, 129, 49));
+}
+
+TEST(Preview, AClickInTheClientAreaClosesItAndOneOnTheCaptionDoesNot) {
+    frmCapture& f = test::StartMainWindow();
+    Drag(f, 10, 20, 210, 120);
+    f.cmdView_Click();
+    frmView* v = platform::Loaded<frmView>();
+    ASSERT_NE(v, nullptr);
+    test::Settle(100);
+
+    test::ClickAt(v->hWnd(), 50, -GetSystemMetrics(SM_CYCAPTION) / 2);
+    test::Settle(300);
+    ASSERT_EQ(platform::Loaded<frmView>(), v);
+    EXPECT_TRUE(v->Visible());
+
+    test::ClickAt(v->hWnd(), 50, 30);
+    test::Settle(300);
+    EXPECT_EQ(platform::Loaded<frmView>(), nullptr);
+    EXPECT_TRUE(f.Visible());
+}
+
+}  // namespace

@@ -1,0 +1,271 @@
+// The Save-As dialog: the path it builds, the ".BMP" question, the hand-over, and the drive change.
+#include <gtest/gtest.h>
+
+#include "output/frmFile.h"
+#include "platform/Error.h"
+#include "tests/Fixtures.h"
+
+namespace {
+
+std::wstring Replace(std::wstring s, const std::wstring& token, const std::wstring& by) {
+    for (size_t at = s.find(token); at != std::wstring::npos; at = s.find(token, at + by.size()))
+        s.replace(at, token.size(), by);
+    return s;
+}
+
+RECT ItemRect(HWND list, int index) {
+    RECT r{};
+    SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+    return r;
+}
+
+int FileIndex(const platform::FileListBox& list, const std::wstring& name) {
+    for (int i = 0; i < list.ListCount(); ++i)
+        if (list.List(i) == name) return i;
+    return -1;
+}
+
+// Real mouse clicks on a file of the list.
+void ClickFile(const platform::FileListBox& list, const std::wstring& name, bool twice) {
+    const int i = FileIndex(list, name);
+    ASSERT_GE(i, 0);
+    const RECT r = ItemRect(list.hwnd(), i);
+    (twice ? test::DoubleClickAt : test::ClickAt)(list.hwnd(), (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+enum class Where { DriveRoot, Work };
+enum class Act { PressOK, Type, ClickFile };
+
+// {W} stands for the directory WORK, {R} for the root of its drive.
+struct AcceptCase {
+    const char* name;
+    Where where;
+    Act act;
+    const wchar_t* typed;
+    const wchar_t* text;      // txtFile's text when OK is pressed
+    const wchar_t* question;  // nullptr: accepted without one
+    const wchar_t* slot;      // what cmdSave's Tag holds afterwards
+};
+// Test names carry the case's name, not its bytes.
+void PrintTo(const AcceptCase& c, std::ostream* os) { *os << c.name; }
+
+const AcceptCase kAcceptCases[] = {
+    {"drive_root_keeps_its_one_separator", Where::DriveRoot, Act::PressOK, nullptr, L"{R}",
+     L"{R}.BMPでよろしいですか ", L"{R}.BMP"},
+    {"directory_gets_one_separator", Where::Work, Act::PressOK, nullptr, L"{W}\\", L"{W}\\.BMPでよろしいですか ",
+     L"{W}\\.BMP"},
+    {"clicked_file_follows_the_prefix", Where::Work, Act::ClickFile, nullptr, L"{W}\\a.bmp", nullptr,
+     L"{W}\\a.bmp"},
+    {"bare_name_gets_BMP_after_a_question", Where::Work, Act::Type, L"shot", L"shot", L"shot.BMPでよろしいですか ",
+     L"shot.BMP"},
+    {"empty_text_becomes_BMP", Where::Work, Act::Type, L"", L"", L".BMPでよろしいですか ", L".BMP"},
+    {"bmp_in_any_case_passes_as_typed", Where::Work, Act::Type, L"a.Bmp", L"a.Bmp", nullptr, L"a.Bmp"},
+    {"trailing_blank_is_no_bmp_ending", Where::Work, Act::Type, L"a.bmp ", L"a.bmp ", L"a.bmp .BMPでよろしいですか ",
+     L"a.bmp .BMP"},
+    {"longer_extension_is_no_bmp_ending", Where::Work, Act::Type, L"a.bmpx", L"a.bmpx",
+     L"a.bmpx.BMPでよろしいですか ", L"a.bmpx.BMP"},
+};
+
+class SaveAsAccept : public testing::TestWithParam<AcceptCase> {};
+
+TEST_P(SaveAsAccept, BuildsThePathAsksAboutTheEndingAndHandsItToTheMainWindow) {
+    const AcceptCase& c = GetParam();
+    test::TempDir tmp;
+    tmp.makeDir(L"WORK");
+    tmp.write(L"WORK\\a.bmp", "old");
+    test::CurrentDirectory cd(tmp.path());
+    frmCapture& main = test::StartMainWindow();
+    const std::wstring work = tmp / L"WORK", root = tmp.path().substr(0, 3);
+    auto expand = [&](const wchar_t* s) { return Replace(Replace(s, L"{W}", work), L"{R}", root); };
+
+    frmFile& d = platform::Load<frmFile>();
+    d.Show();
+    EXPECT_EQ(d.txtFile.Text(), tmp.path() + L"\\") << "it opens on the process's current directory";
+    d.DirFile.SetPath(c.where == Where::DriveRoot ? root : work);
+    if (c.act == Act::ClickFile) {
+        ClickFile(d.filFile, L"a.bmp", false);
+        test::Settle(200);
+    }
+    if (c.act == Act::Type) d.txtFile.SetText(c.typed);
+    ASSERT_EQ(d.txtFile.Text(), expand(c.text));
+
+    test::MessageBoxWatcher ask(L"保存ファイルネーム", IDYES);
+    d.cmdOK_Click();
+    EXPECT_EQ(ask.seen(), c.question != nullptr);
+    if (c.question) {
+        EXPECT_EQ(ask.text(), expand(c.question));
+        EXPECT_TRUE(ask.hasIcon(IDI_INFORMATION));
+        EXPECT_EQ(ask.buttons(), (std::vector<int>{IDYES, IDNO}));
+    }
+    EXPECT_EQ(main.cmdSave.Tag(), expand(c.slot));
+    EXPECT_EQ(platform::Loaded<frmFile>(), nullptr) << "OK unloads the dialog";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveAsAccept, testing::ValuesIn(kAcceptCases),
+                         [](const testing::TestParamInfo<AcceptCase>& i) { return std::string(i.param.name); });
+
+TEST(SaveAsDialog, NoKeepsItOpenWithBMPAppendedAndTheNextOKSavesWithoutAskingAgain) {
+    test::TempDir tmp;
+    test::CurrentDirectory cd(tmp.path());
+    frmCapture& main = test::StartMainWindow();
+    test::PaintPattern(main.picDisplay);
+    const test::Pixels picture = test::Snapshot(main.picDisplay);
+    int asked = 0;
+    bool openAfterNo = false;
+    std::wstring textAfterNo, slotAfterNo = L"?";
+    test::ModalScript script({
+        [&] {
+            frmFile& d = *platform::Loaded<frmFile>();
+            d.txtFile.SetText(L"shot");
+            test::MessageBoxWatcher no(L"保存ファイルネーム", IDNO);
+            d.cmdOK_Click();
+            asked += no.seen();
+            openAfterNo = platform::Loaded<frmFile>() == &d && d.Visible();
+            textAfterNo = d.txtFile.Text();
+            slotAfterNo = main.cmdSave.Tag();
+        },
+        [&] {
+            test::MessageBoxWatcher again(L"保存ファイルネーム", IDYES);
+            platform::Loaded<frmFile>()->cmdOK_Click();
+            asked += again.seen();
+        },
+    });
+    main.M_F_SAVE_Click();
+
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(openAfterNo);
+    EXPECT_EQ(textAfterNo, L"shot.BMP");
+    EXPECT_EQ(slotAfterNo, L"");
+    EXPECT_EQ(asked, 1) << "the text ends in .BMP after the first question";
+    EXPECT_EQ(main.cmdSave.Tag(), L"shot.BMP");
+    // A relative path is taken from the process's current directory.
+    EXPECT_EQ(test::ReadBmp(tmp / L"shot.BMP"), picture);
+}
+
+TEST(SaveAsDialog, DoubleClickOnAFileAcceptsItsPathAtOnceAndReplacesTheFile) {
+    test::TempDir tmp;
+    tmp.write(L"a.bmp", "old a");
+    tmp.write(L"b.BMP", "old b");
+    test::CurrentDirectory cd(tmp.path());
+    frmCapture& main = test::StartMainWindow();
+    test::PaintPattern(main.picDisplay);
+    const test::Pixels picture = test::Snapshot(main.picDisplay);
+    std::wstring afterClick;
+    test::MessageBoxWatcher ask(L"保存ファイルネーム", IDYES);
+    test::ModalScript script({
+        // One click chooses the file; then the user types over the text; the double click must
+        // still accept the file, since its first click puts the path back.
+        [&] { ClickFile(platform::Loaded<frmFile>()->filFile, L"b.BMP", false); },
+        [&] {
+            frmFile& d = *platform::Loaded<frmFile>();
+            afterClick = d.txtFile.Text();
+            d.txtFile.SetText(L"typed over");
+            Sleep(GetDoubleClickTime() + 100);  // the user took a while to type
+            ClickFile(d.filFile, L"b.BMP", true);
+        },
+    });
+    main.M_F_SAVE_Click();
+
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(afterClick, tmp / L"b.BMP");
+    EXPECT_FALSE(ask.seen()) << "a name ending in .bmp in any case needs no question";
+    EXPECT_EQ(main.cmdSave.Tag(), tmp / L"b.BMP");
+    EXPECT_EQ(test::ReadBmp(tmp / L"b.BMP"), picture) << "an existing file is replaced without a question";
+    EXPECT_EQ(test::ReadFileBytes(tmp / L"a.bmp"), "old a");
+}
+
+// A drive letter that names nothing usable: it is in the drive list but not ready.
+class UnreadyDrive {
+public:
+    UnreadyDrive() {
+        const DWORD used = GetLogicalDrives();
+        for (wchar_t c = L'Q'; c <= L'Y'; ++c)
+            if (!(used & (1u << (c - L'A')))) {
+                name_ = {c, L':'};
+                break;
+            }
+        if (!name_.empty() && !DefineDosDeviceW(0, name_.c_str(), target_)) name_.clear();
+    }
+    ~UnreadyDrive() {
+        if (!name_.empty()) DefineDosDeviceW(DDD_REMOVE_DEFINITION | DDD_EXACT_MATCH_ON_REMOVE, name_.c_str(), target_);
+    }
+    // Lower case, as the drive list shows it.
+    std::wstring entry() const { return name_.empty() ? L"" : std::wstring{static_cast<wchar_t>(towlower(name_[0])), L':'}; }
+
+private:
+    const wchar_t* target_ = L"C:\\vistrel-test-no-such-directory";
+    std::wstring name_;
+};
+
+// Chooses a drive the way the user does: the drop-down list with the focus, its letter typed.
+void ChooseDrive(frmFile& d, const std::wstring& entry) {
+    SetForegroundWindow(d.hWnd());
+    d.drvFile.SetFocus();
+    test::PressKey(static_cast<WORD>(towupper(entry[0])));
+    test::Settle(500);
+}
+
+struct ListsState {
+    std::wstring drive, dir, files, text;
+    bool operator==(const ListsState&) const = default;
+};
+ListsState StateOf(const frmFile& d) {
+    std::wstring files;
+    for (int i = 0; i < d.filFile.ListCount(); ++i) files += d.filFile.List(i) + L";";
+    return {d.drvFile.Drive(), d.DirFile.Path(), d.filFile.Path() + L"|" + files, d.txtFile.Text()};
+}
+
+TEST(SaveAsDialog, ADriveThatIsNotReadyIsReportedAndThePreviousDriveComesBack) {
+    UnreadyDrive q;
+    ASSERT_FALSE(q.entry().empty());
+    test::TempDir tmp;
+    tmp.write(L"a.bmp", "x");
+    test::CurrentDirectory cd(tmp.path());
+    test::StartMainWindow();
+    frmFile& d = platform::Load<frmFile>();
+    d.Show();
+    const ListsState before = StateOf(d);
+    bool listed = false;
+    for (int i = 0; i < d.drvFile.ListCount(); ++i) listed |= d.drvFile.List(i).substr(0, 2) == q.entry();
+    ASSERT_TRUE(listed);
+    EXPECT_THROW(d.drvFile.SetDrive(q.entry()), platform::RuntimeError) << "setting it from code fails too";
+    EXPECT_EQ(StateOf(d), before);
+
+    test::MessageBoxWatcher box(L"Vistrel", IDOK, {}, true);
+    ChooseDrive(d, q.entry());
+    EXPECT_EQ(box.count(), 1);
+    EXPECT_EQ(box.text(), L"ドライブの準備ができてません");
+    EXPECT_TRUE(box.hasIcon(IDI_EXCLAMATION));
+    EXPECT_EQ(box.buttons(), std::vector<int>{IDOK});
+    EXPECT_EQ(StateOf(d), before) << "the previous drive is back, with its directory, files and text";
+    EXPECT_EQ(SendMessageW(d.drvFile.hwnd(), CB_GETCURSEL, 0, 0) >= 0 ? d.drvFile.Drive().substr(0, 2) : L"",
+              before.drive.substr(0, 2));
+}
+
+TEST(SaveAsDialog, WhenThePreviousDriveCannotComeBackEitherTheListsStayAndTheMessageComesOnce) {
+    UnreadyDrive q;
+    ASSERT_FALSE(q.entry().empty());
+    test::TempDir tmp;
+    test::CurrentDirectory cd(tmp.path());
+    test::StartMainWindow();
+    frmFile& d = platform::Load<frmFile>();
+    d.Show();
+    // A path that begins with no drive letter, as a network path does.
+    d.DirFile.SetPath(L"\\\\?\\" + tmp.path());
+    ASSERT_EQ(d.DirFile.Path(), L"\\\\?\\" + tmp.path());
+    const ListsState before = StateOf(d);
+
+    test::MessageBoxWatcher box(L"Vistrel", IDOK, {}, true);
+    ChooseDrive(d, q.entry());
+    test::Settle(300);
+    EXPECT_EQ(box.count(), 1);
+    EXPECT_EQ(box.text(), L"ドライブの準備ができてません");
+    const ListsState after = StateOf(d);
+    EXPECT_EQ(after.drive.substr(0, 2), q.entry()) << "the drive list stands where the user left it";
+    EXPECT_EQ(after.dir, before.dir);
+    EXPECT_EQ(after.files, before.files);
+    EXPECT_EQ(after.text, before.text);
+    EXPECT_TRUE(platform::Loaded<frmFile>()) << "the dialog stays usable";
+}
+
+}  // namespace

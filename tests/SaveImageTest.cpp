@@ -1,0 +1,218 @@
+// Save As: what lands in the file, how a failure is reported, and the selection reset on every way out.
+#include <gtest/gtest.h>
+
+#include "output/frmFile.h"
+#include "platform/Error.h"
+#include "tests/Fixtures.h"
+
+namespace {
+
+// Accepts `path` in the dialog as the user would: typed over the text box, then OK.
+test::ModalScript Accept(const std::wstring& path) {
+    return test::ModalScript({[path] {
+        frmFile& d = *platform::Loaded<frmFile>();
+        d.txtFile.SetText(path);
+        d.cmdOK_Click();
+    }});
+}
+
+void Drag(frmCapture& f, int x1, int y1, int x2, int y2) {
+    f.picDisplay_MouseDown(1, 0, static_cast<float>(x1), static_cast<float>(y1));
+    f.picDisplay_MouseMove(1, 0, static_cast<float>((x1 + x2) / 2), static_cast<float>((y1 + y2) / 2));
+    f.picDisplay_MouseMove(1, 0, static_cast<float>(x2), static_cast<float>(y2));
+    f.picDisplay_MouseUp(1, 0, static_cast<float>(x2), static_cast<float>(y2));
+}
+
+test::Pixels Cut(const test::Pixels& p, int left, int top, int width, int height) {
+    test::Pixels out{width, height, {}};
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x) out.data.push_back(p.at(x, y));
+    return out;
+}
+
+// With VISTREL_READBACK_DIR set, the saved file and the pixels it must hold go there, for a
+// reader outside the program to compare (e2e/save_readback.sh).
+void OfferForReadback(const std::wstring& saved, const std::wstring& name, const test::Pixels& expected) {
+    wchar_t dir[MAX_PATH] = {};
+    if (!GetEnvironmentVariableW(L"VISTREL_READBACK_DIR", dir, MAX_PATH)) return;
+    const std::wstring base = std::wstring(dir) + L"\\" + name;
+    ASSERT_TRUE(CopyFileW(saved.c_str(), (base + L".bmp").c_str(), FALSE));
+    test::WritePpm(base + L".ppm", expected);
+}
+
+TEST(SaveImage, WholePictureModeWritesTheWholePicturePixelForPixel) {
+    test::TempDir tmp;
+    frmCapture& f = test::StartMainWindow();
+    test::PaintPattern(f.picDisplay);
+    const test::Pixels picture = test::Snapshot(f.picDisplay);
+    ASSERT_EQ(f.chkAll.Value(), 1);
+    const std::wstring path = tmp / L"whole.bmp";
+    auto script = Accept(path);
+    f.M_F_SAVE_Click();
+    ASSERT_TRUE(script.finished());
+
+    const test::Pixels saved = test::ReadBmp(path);
+    EXPECT_EQ(saved.width, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(saved.height, GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_TRUE(saved == picture) << test::Differences(saved, picture).size() << " pixels differ";
+    EXPECT_EQ(test::Snapshot(f.picDisplay), picture) << "the picture itself is left as it was";
+    OfferForReadback(path, L"whole", picture);
+}
+
+TEST(SaveImage, SelectionModeWritesTheInsideOfTheOutlinePixelForPixelAndErasesTheOutline) {
+    test::TempDir tmp;
+    frmCapture& f = test::StartMainWindow();
+    test::PaintPattern(f.picDisplay);
+    const test::Pixels picture = test::Snapshot(f.picDisplay);
+    // Dragged towards the upper left: the inside is the same as from (10, 20) to (118, 70). Its
+    // width, 107, is no multiple of 16 or 4, so rows are packed in every way the writer has.
+    Drag(f, 118, 70, 10, 20);
+    ASSERT_EQ(f.chkAll.Value(), 0);
+    const std::wstring path = tmp / L"selection.bmp";
+    auto script = Accept(path);
+    f.M_F_SAVE_Click();
+    ASSERT_TRUE(script.finished());
+
+    const test::Pixels saved = test::ReadBmp(path);
+    const test::Pixels inside = Cut(picture, 11, 21, 107, 49);
+    EXPECT_EQ(saved.width, 107);
+    EXPECT_EQ(saved.height, 49);
+    EXPECT_TRUE(saved == inside) << test::Differences(saved, inside).size() << " pixels differ";
+    EXPECT_EQ(f.startX | f.startY | f.endX | f.endY, 0);
+    EXPECT_EQ(test::Snapshot(f.picDisplay), picture) << "the outline is erased";
+    EXPECT_EQ(f.chkAll.Value(), 0);
+    EXPECT_TRUE(f.cmdView.Enabled());
+    EXPECT_TRUE(f.picBuffer.GetPicture().IsEmpty());
+    EXPECT_FALSE(f.picBuffer.AutoRedraw());
+    OfferForReadback(path, L"selection", inside);
+
+    // A second Save As without a new drag takes the single pixel at (1, 1).
+    const std::wstring again = tmp / L"again.bmp";
+    auto second = Accept(again);
+    f.M_F_SAVE_Click();
+    ASSERT_TRUE(second.finished());
+    EXPECT_EQ(test::ReadBmp(again), Cut(picture, 1, 1, 1, 1));
+}
+
+// How a path that cannot be written is set up, and what the system says about it.
+struct FailureCase {
+    const char* name;
+    const wchar_t* path;  // under the test's directory
+    void (*setUp)(const test::TempDir&);
+    DWORD error;                 // its description follows the prompt; 0: `description` instead
+    const wchar_t* description;  // for failures of our own making
+    int x2 = 110, y2 = 70;       // the drag from (10, 20)
+};
+// Test names carry the case's name, not its bytes.
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+const FailureCase kFailures[] = {
+    {"missing_directory", L"nowhere\\shot.bmp", [](const test::TempDir&) {}, ERROR_PATH_NOT_FOUND, nullptr},
+    {"invalid_name", L"a?b.bmp", [](const test::TempDir&) {}, ERROR_INVALID_NAME, nullptr},
+    {"directory_as_target", L"dir.bmp",
+     [](const test::TempDir& t) {
+         t.makeDir(L"dir.bmp");
+         t.write(L"dir.bmp\\inside.txt", "kept");
+     },
+     ERROR_ACCESS_DENIED, nullptr},
+    {"read_only_file", L"ro.bmp",
+     [](const test::TempDir& t) {
+         t.write(L"ro.bmp", "an old picture");
+         SetFileAttributesW((t / L"ro.bmp").c_str(), FILE_ATTRIBUTE_READONLY);
+     },
+     ERROR_ACCESS_DENIED, nullptr},
+    {"inside_zero_pixels_wide", L"thin.bmp", [](const test::TempDir&) {}, 0,
+     L"The selection has no pixels inside its outline: its inside is 0 x 49 pixels.", 11, 70},
+};
+
+class SaveImageFailure : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(SaveImageFailure, BeepsReportsThePathAndTheCauseResetsTheSelectionAndLeavesTheFiles) {
+    const FailureCase& c = GetParam();
+    test::TempDir tmp;
+    c.setUp(tmp);
+    const auto filesBefore = tmp.contents();
+    frmCapture& f = test::StartMainWindow();
+    test::PaintPattern(f.picDisplay);
+    const test::Pixels picture = test::Snapshot(f.picDisplay);
+    Drag(f, 10, 20, c.x2, c.y2);
+    const int beeps = platform::BeepCount();
+    const std::wstring path = tmp / c.path;
+
+    bool beepedFirst = false;
+    test::MessageBoxWatcher box(L"Vistrel", IDOK, [&] { beepedFirst = platform::BeepCount() == beeps + 1; });
+    auto script = Accept(path);
+    f.M_F_SAVE_Click();
+    ASSERT_TRUE(script.finished());
+
+    ASSERT_TRUE(box.seen());
+    EXPECT_TRUE(beepedFirst) << "one beep, before the message";
+    EXPECT_EQ(platform::BeepCount(), beeps + 1);
+    const std::wstring description = c.description ? c.description : platform::SystemErrorText(c.error);
+    EXPECT_EQ(box.text(), L"Can not write '" + path + L"'." + description);
+    EXPECT_TRUE(box.hasIcon(IDI_EXCLAMATION));
+    EXPECT_EQ(box.buttons(), std::vector<int>{IDOK});
+    EXPECT_EQ(f.startX | f.startY | f.endX | f.endY, 0);
+    EXPECT_EQ(test::Snapshot(f.picDisplay), picture) << "the outline is erased";
+    EXPECT_EQ(tmp.contents(), filesBefore) << "nothing is written, nothing left behind, nothing replaced";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveImageFailure, testing::ValuesIn(kFailures),
+                         [](const testing::TestParamInfo<FailureCase>& i) { return std::string(i.param.name); });
+
+// The ways to leave the dialog without a path.
+struct CancelCase {
+    const char* name;
+    void (*leave)(frmFile&);
+};
+// Test names carry the case's name, not its bytes.
+void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
+
+const CancelCase kCancels[] = {
+    {"cancel_button", [](frmFile& d) { d.cmdCancel_Click(); }},
+    {"escape_key",
+     [](frmFile& d) {
+         SetForegroundWindow(d.hWnd());
+         d.txtFile.SetFocus();
+         test::PressKey(VK_ESCAPE);
+     }},
+    {"close_box", [](frmFile& d) { PostMessageW(d.hWnd(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+};
+
+class SaveImageCancel : public testing::TestWithParam<CancelCase> {};
+
+TEST_P(SaveImageCancel, WritesNothingShowsNothingAndResetsTheSelection) {
+    test::TempDir tmp;
+    tmp.write(L"a.bmp", "old");
+    test::CurrentDirectory cd(tmp.path());
+    const auto filesBefore = tmp.contents();
+    frmCapture& f = test::StartMainWindow();
+    test::PaintPattern(f.picDisplay);
+    const test::Pixels picture = test::Snapshot(f.picDisplay);
+    Drag(f, 10, 20, 110, 70);
+    const int beeps = platform::BeepCount();
+
+    test::MessageBoxWatcher box(L"Vistrel", IDOK);
+    test::ModalScript script({[&] {
+        frmFile& d = *platform::Loaded<frmFile>();
+        d.txtFile.SetText(tmp / L"a.bmp");  // typed, then thought better of
+        GetParam().leave(d);
+    }});
+    f.M_F_SAVE_Click();
+
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(platform::Loaded<frmFile>(), nullptr);
+    EXPECT_EQ(f.cmdSave.Tag(), L"");
+    EXPECT_FALSE(box.seen());
+    EXPECT_EQ(platform::BeepCount(), beeps);
+    EXPECT_EQ(tmp.contents(), filesBefore);
+    EXPECT_EQ(f.startX | f.startY | f.endX | f.endY, 0);
+    EXPECT_EQ(test::Snapshot(f.picDisplay), picture) << "the outline is erased";
+    EXPECT_EQ(f.chkAll.Value(), 0);
+    EXPECT_EQ(GetActiveWindow(), f.hWnd()) << "the main window takes input again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveImageCancel, testing::ValuesIn(kCancels),
+                         [](const testing::TestParamInfo<CancelCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
