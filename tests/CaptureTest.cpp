@@ -42,16 +42,6 @@ private:
     HWND hwnd_;
 };
 
-void PutText(const std::wstring& text) {
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    memcpy(GlobalLock(mem), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-    GlobalUnlock(mem);
-    SetClipboardData(CF_UNICODETEXT, mem);
-    CloseClipboard();
-}
-
 std::wstring GetText() {
     std::wstring text;
     if (!OpenClipboard(nullptr)) return L"<clipboard busy>";
@@ -86,9 +76,7 @@ TEST(Capture, CopiesTheWholeScreenPixelForPixelWithoutTheMainWindow) {
 
 TEST(Capture, InSelectionModeKeepsTheModeAndEmptiesTheSelection) {
     frmCapture& f = test::StartMainWindow();
-    f.picDisplay_MouseDown(1, 0, 10, 10);
-    f.picDisplay_MouseMove(1, 0, 50, 40);
-    f.picDisplay_MouseUp(1, 0, 50, 40);
+    test::Drag(f, 10, 10, 50, 40);
     f.M_CAPTURE_Click();
     EXPECT_EQ(f.chkAll.Value(), 0);
     EXPECT_TRUE(f.cmdView.Enabled());
@@ -97,7 +85,7 @@ TEST(Capture, InSelectionModeKeepsTheModeAndEmptiesTheSelection) {
 
 TEST(Capture, LeavesTheClipboardAsItWas) {
     test::StartMainWindow();
-    PutText(L"kept across a capture");
+    test::PutClipboardText(L"kept across a capture");
     const DWORD sequence = GetClipboardSequenceNumber();
     platform::Loaded<frmCapture>()->M_CAPTURE_Click();
     EXPECT_EQ(GetText(), L"kept across a capture");
@@ -139,12 +127,10 @@ private:
 
 TEST(Capture, WithTheClipboardHeldElsewhereReportsItAndKeepsThePictureWithoutItsOutline) {
     frmCapture& f = test::StartMainWindow();
-    PutText(L"before");
+    test::PutClipboardText(L"before");
     test::PaintPattern(f.picDisplay);
     const test::Pixels picture = test::Snapshot(f.picDisplay);
-    f.picDisplay_MouseDown(1, 0, 10, 10);
-    f.picDisplay_MouseMove(1, 0, 60, 50);
-    f.picDisplay_MouseUp(1, 0, 60, 50);
+    test::Drag(f, 10, 10, 60, 50);
     ASSERT_NE(test::Snapshot(f.picDisplay), picture);
 
     HeldClipboard holder;

@@ -56,6 +56,7 @@ struct Scenario {
     int32_t seconds;
     std::vector<Step> steps;
 };
+void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
 
 class Countdown : public testing::TestWithParam<Scenario> {};
 

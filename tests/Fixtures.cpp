@@ -135,6 +135,30 @@ bool MessageBoxWatcher::wait(int milliseconds) {
     return seen_;
 }
 
+void Drag(frmCapture& f, int x1, int y1, int x2, int y2) {
+    f.picDisplay_MouseDown(1, 0, static_cast<float>(x1), static_cast<float>(y1));
+    f.picDisplay_MouseMove(1, 0, static_cast<float>((x1 + x2) / 2), static_cast<float>((y1 + y2) / 2));
+    f.picDisplay_MouseMove(1, 0, static_cast<float>(x2), static_cast<float>(y2));
+    f.picDisplay_MouseUp(1, 0, static_cast<float>(x2), static_cast<float>(y2));
+}
+
+Pixels Cut(const Pixels& p, int left, int top, int width, int height) {
+    Pixels out{width, height, {}};
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x) out.data.push_back(p.at(x, y));
+    return out;
+}
+
+void PutClipboardText(const std::wstring& text) {
+    if (!OpenClipboard(nullptr)) return;
+    EmptyClipboard();
+    HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    memcpy(GlobalLock(mem), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(mem);
+    SetClipboardData(CF_UNICODETEXT, mem);
+    CloseClipboard();
+}
+
 frmCapture& StartMainWindow() {
     frmCapture& f = platform::Load<frmCapture>();
     f.Show();

@@ -68,6 +68,13 @@ private:
     std::thread thread_;
 };
 
+// A left-button drag through the display's handlers: press, a move halfway, a move to the end, release.
+void Drag(frmCapture& f, int x1, int y1, int x2, int y2);
+// The block of a snapshot from (left, top), `width` by `height` pixels.
+Pixels Cut(const Pixels& p, int left, int top, int width, int height);
+// Replaces the clipboard's content with a text.
+void PutClipboardText(const std::wstring& text);
+
 // The main window, loaded and shown as at program start.
 frmCapture& StartMainWindow();
 

@@ -164,6 +164,7 @@ std::string AboutCloseName(AboutClose how) {
     }
     return "unknown";
 }
+void PrintTo(AboutClose how, std::ostream* os) { *os << AboutCloseName(how); }
 
 class AboutBox : public testing::TestWithParam<AboutClose> {};
 

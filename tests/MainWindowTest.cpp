@@ -65,9 +65,7 @@ TEST(MainWindow, MenuBarHoldsTheCommandsInOrder) {
 TEST(MainWindow, ClearEmptiesThePictureAndTheSelectionButKeepsTheMode) {
     frmCapture& f = test::StartMainWindow();
     test::PaintPattern(f.picDisplay);
-    f.picDisplay_MouseDown(1, 0, 10, 20);
-    f.picDisplay_MouseMove(1, 0, 60, 70);
-    f.picDisplay_MouseUp(1, 0, 60, 70);
+    test::Drag(f, 10, 20, 60, 70);
     ASSERT_EQ(f.chkAll.Value(), 0);
 
     f.M_E_CLEAR_Click();

@@ -10,20 +10,6 @@
 
 namespace {
 
-void Drag(frmCapture& f, int x1, int y1, int x2, int y2) {
-    f.picDisplay_MouseDown(1, 0, static_cast<float>(x1), static_cast<float>(y1));
-    f.picDisplay_MouseMove(1, 0, static_cast<float>((x1 + x2) / 2), static_cast<float>((y1 + y2) / 2));
-    f.picDisplay_MouseMove(1, 0, static_cast<float>(x2), static_cast<float>(y2));
-    f.picDisplay_MouseUp(1, 0, static_cast<float>(x2), static_cast<float>(y2));
-}
-
-test::Pixels Cut(const test::Pixels& p, int left, int top, int width, int height) {
-    test::Pixels out{width, height, {}};
-    for (int y = top; y < top + height; ++y)
-        for (int x = left; x < left + width; ++x) out.data.push_back(p.at(x, y));
-    return out;
-}
-
 SIZE ClientSize(HWND w) {
     RECT r{};
     GetClientRect(w, &r);
@@ -84,7 +70,7 @@ TEST_P(PreviewOf, HasTheInsideAsItsClientAreaAndShowsItsPixels) {
     test::PaintPattern(f.picDisplay);
     const test::Pixels picture = test::Snapshot(f.picDisplay);
     if (c.drag)
-        Drag(f, c.x1, c.y1, c.x2, c.y2);
+        test::Drag(f, c.x1, c.y1, c.x2, c.y2);
     else
         f.chkAll.SetValue(0);
     ASSERT_TRUE(f.cmdView.Enabled());
@@ -111,7 +97,7 @@ TEST_P(PreviewOf, HasTheInsideAsItsClientAreaAndShowsItsPixels) {
         EXPECT_EQ(outer.right - outer.left, std::max(askedW, GetSystemMetrics(SM_CXMINTRACK)));
         EXPECT_EQ(outer.bottom - outer.top, std::max(askedH, GetSystemMetrics(SM_CYMINTRACK)));
     }
-    ExpectShows(*v, client.cx > 0 && client.cy > 0 ? Cut(picture, x1 + 1, y1 + 1, client.cx, client.cy)
+    ExpectShows(*v, client.cx > 0 && client.cy > 0 ? test::Cut(picture, x1 + 1, y1 + 1, client.cx, client.cy)
                                                    : test::Pixels{});
 }
 
@@ -122,7 +108,7 @@ TEST(Preview, ASecondPreviewRefitsAndRefillsTheOpenWindowWhereItStands) {
     frmCapture& f = test::StartMainWindow();
     test::PaintPattern(f.picDisplay);
     const test::Pixels picture = test::Snapshot(f.picDisplay);
-    Drag(f, 10, 20, 310, 220);
+    test::Drag(f, 10, 20, 310, 220);
     f.cmdView_Click();
     frmView* v = platform::Loaded<frmView>();
     ASSERT_NE(v, nullptr);
@@ -130,7 +116,7 @@ TEST(Preview, ASecondPreviewRefitsAndRefillsTheOpenWindowWhereItStands) {
     SetWindowPos(first, HWND_TOP, 420, 330, 0, 0, SWP_NOSIZE);  // the user moved it
     test::Settle(100);
 
-    Drag(f, 530, 300, 400, 350);
+    test::Drag(f, 530, 300, 400, 350);
     test::ClickAt(f.cmdView.hwnd(), 5, 5);  // the main window comes to the front, then the preview again
     test::Settle(200);
     ASSERT_EQ(platform::Loaded<frmView>(), v);
@@ -145,12 +131,12 @@ TEST(Preview, ASecondPreviewRefitsAndRefillsTheOpenWindowWhereItStands) {
     const SIZE client = ClientSize(first);
     EXPECT_EQ(client.cx, 129);
     EXPECT_EQ(client.cy, 49);
-    ExpectShows(*v, Cut(picture, 401, 301, 129, 49));
+    ExpectShows(*v, test::Cut(picture, 401, 301, 129, 49));
 }
 
 TEST(Preview, AClickInTheClientAreaClosesItAndOneOnTheCaptionDoesNot) {
     frmCapture& f = test::StartMainWindow();
-    Drag(f, 10, 20, 210, 120);
+    test::Drag(f, 10, 20, 210, 120);
     f.cmdView_Click();
     frmView* v = platform::Loaded<frmView>();
     ASSERT_NE(v, nullptr);

@@ -16,20 +16,6 @@ test::ModalScript Accept(const std::wstring& path) {
     }});
 }
 
-void Drag(frmCapture& f, int x1, int y1, int x2, int y2) {
-    f.picDisplay_MouseDown(1, 0, static_cast<float>(x1), static_cast<float>(y1));
-    f.picDisplay_MouseMove(1, 0, static_cast<float>((x1 + x2) / 2), static_cast<float>((y1 + y2) / 2));
-    f.picDisplay_MouseMove(1, 0, static_cast<float>(x2), static_cast<float>(y2));
-    f.picDisplay_MouseUp(1, 0, static_cast<float>(x2), static_cast<float>(y2));
-}
-
-test::Pixels Cut(const test::Pixels& p, int left, int top, int width, int height) {
-    test::Pixels out{width, height, {}};
-    for (int y = top; y < top + height; ++y)
-        for (int x = left; x < left + width; ++x) out.data.push_back(p.at(x, y));
-    return out;
-}
-
 // With VISTREL_READBACK_DIR set, the saved file and the pixels it must hold go there, for a
 // reader outside the program to compare (e2e/save_readback.sh).
 void OfferForReadback(const std::wstring& saved, const std::wstring& name, const test::Pixels& expected) {
@@ -66,7 +52,7 @@ TEST(SaveImage, SelectionModeWritesTheInsideOfTheOutlinePixelForPixelAndErasesTh
     const test::Pixels picture = test::Snapshot(f.picDisplay);
     // Dragged towards the upper left: the inside is the same as from (10, 20) to (118, 70). Its
     // width, 107, is no multiple of 16 or 4, so rows are packed in every way the writer has.
-    Drag(f, 118, 70, 10, 20);
+    test::Drag(f, 118, 70, 10, 20);
     ASSERT_EQ(f.chkAll.Value(), 0);
     const std::wstring path = tmp / L"selection.bmp";
     auto script = Accept(path);
@@ -74,7 +60,7 @@ TEST(SaveImage, SelectionModeWritesTheInsideOfTheOutlinePixelForPixelAndErasesTh
     ASSERT_TRUE(script.finished());
 
     const test::Pixels saved = test::ReadBmp(path);
-    const test::Pixels inside = Cut(picture, 11, 21, 107, 49);
+    const test::Pixels inside = test::Cut(picture, 11, 21, 107, 49);
     EXPECT_EQ(saved.width, 107);
     EXPECT_EQ(saved.height, 49);
     EXPECT_TRUE(saved == inside) << test::Differences(saved, inside).size() << " pixels differ";
@@ -91,7 +77,7 @@ TEST(SaveImage, SelectionModeWritesTheInsideOfTheOutlinePixelForPixelAndErasesTh
     auto second = Accept(again);
     f.M_F_SAVE_Click();
     ASSERT_TRUE(second.finished());
-    EXPECT_EQ(test::ReadBmp(again), Cut(picture, 1, 1, 1, 1));
+    EXPECT_EQ(test::ReadBmp(again), test::Cut(picture, 1, 1, 1, 1));
 }
 
 // How a path that cannot be written is set up, and what the system says about it.
@@ -135,7 +121,7 @@ TEST_P(SaveImageFailure, BeepsReportsThePathAndTheCauseResetsTheSelectionAndLeav
     frmCapture& f = test::StartMainWindow();
     test::PaintPattern(f.picDisplay);
     const test::Pixels picture = test::Snapshot(f.picDisplay);
-    Drag(f, 10, 20, c.x2, c.y2);
+    test::Drag(f, 10, 20, c.x2, c.y2);
     const int beeps = platform::BeepCount();
     const std::wstring path = tmp / c.path;
 
@@ -189,7 +175,7 @@ TEST_P(SaveImageCancel, WritesNothingShowsNothingAndResetsTheSelection) {
     frmCapture& f = test::StartMainWindow();
     test::PaintPattern(f.picDisplay);
     const test::Pixels picture = test::Snapshot(f.picDisplay);
-    Drag(f, 10, 20, 110, 70);
+    test::Drag(f, 10, 20, 110, 70);
     const int beeps = platform::BeepCount();
 
     test::MessageBoxWatcher box(L"Vistrel", IDOK);

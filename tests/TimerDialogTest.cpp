@@ -32,16 +32,6 @@ void Type(const platform::TextBox& box, const std::wstring& keys) {
     }
 }
 
-void PutOnClipboard(const std::wstring& text) {
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    memcpy(GlobalLock(mem), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-    GlobalUnlock(mem);
-    SetClipboardData(CF_UNICODETEXT, mem);
-    CloseClipboard();
-}
-
 // The edit control's own text, not our copy of it.
 std::wstring ShownText(const platform::TextBox& box) {
     wchar_t buf[64] = {};
@@ -170,7 +160,7 @@ TEST_P(KeyFilter, PassesDigitsAndCodesUpTo20Only) {
     EXPECT_EQ(code, k.passes ? k.code : 0);
 
     if (!k.editsText) return;
-    PutOnClipboard(L"5");  // what Ctrl+V (22) would paste
+    test::PutClipboardText(L"5");  // what Ctrl+V (22) would paste
     SendMessageW(d.txtTimer.hwnd(), EM_SETSEL, 1, 1);
     ChangeCounter changes(d);
     SendMessageW(d.txtTimer.hwnd(), WM_CHAR, static_cast<WPARAM>(static_cast<uint16_t>(k.code)), 0);
@@ -283,7 +273,7 @@ TEST_P(TimerDialogPaste, ShowsTheValueTheTextCameTo) {
     timerSeconds = c.seconds;
     frmCapture& f = test::StartMainWindow();
     frmSetTime& d = OpenDialog(f);
-    PutOnClipboard(c.text);
+    test::PutClipboardText(c.text);
     SendMessageW(d.txtTimer.hwnd(), EM_SETSEL, 0, -1);
     SendMessageW(d.txtTimer.hwnd(), WM_PASTE, 0, 0);
     EXPECT_EQ(ShownText(d.txtTimer), c.shown);
