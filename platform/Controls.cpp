@@ -18,14 +18,14 @@ std::wstring WindowText(HWND h) {
 
 // ---- Control ----
 
-Control::Control(Form& form, const ControlSpec& spec, Container* container)
+Control::Control(Form& form, const ControlSpec& design, Container* container)
     : form_(form),
-      spec_(spec),
+      design_(design),
       container_(container),
       id_(100 + static_cast<int>(form.controls_.size())),
       left_(0), top_(0), width_(0), height_(0),
-      enabled_(spec.enabled),
-      visible_(spec.visible) {
+      enabled_(design.enabled),
+      visible_(design.visible) {
     form.controls_.push_back(this);
 }
 
@@ -38,10 +38,10 @@ HWND Control::parentWindow() const { return container().containerWindow(); }
 
 void Control::create() {
     Container& c = container();
-    left_ = spec_.place.left / c.twipsPerUnitX();
-    top_ = spec_.place.top / c.twipsPerUnitY();
-    width_ = spec_.place.width / c.twipsPerUnitX();
-    height_ = spec_.place.height / c.twipsPerUnitY();
+    left_ = design_.place.left / c.twipsPerUnitX();
+    top_ = design_.place.top / c.twipsPerUnitY();
+    width_ = design_.place.width / c.twipsPerUnitX();
+    height_ = design_.place.height / c.twipsPerUnitY();
     const double kx = c.twipsPerUnitX() / Screen::TwipsPerPixelX(), ky = c.twipsPerUnitY() / Screen::TwipsPerPixelY();
     build(static_cast<int>(RoundEven(left_ * kx)), static_cast<int>(RoundEven(top_ * ky)),
           static_cast<int>(RoundEven(width_ * kx)), static_cast<int>(RoundEven(height_ * ky)));
@@ -56,11 +56,11 @@ void Control::applyFont() {
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
     LOGFONTW lf{};
-    lf.lfHeight = -static_cast<LONG>(RoundEven(spec_.font.points * dpi / 72.0));
-    lf.lfWeight = spec_.font.bold ? FW_BOLD : FW_NORMAL;
-    lf.lfCharSet = static_cast<BYTE>(spec_.font.charset);
+    lf.lfHeight = -static_cast<LONG>(RoundEven(design_.font.points * dpi / 72.0));
+    lf.lfWeight = design_.font.bold ? FW_BOLD : FW_NORMAL;
+    lf.lfCharSet = static_cast<BYTE>(design_.font.charset);
     lf.lfQuality = DEFAULT_QUALITY;
-    lstrcpynW(lf.lfFaceName, spec_.font.face, LF_FACESIZE);
+    lstrcpynW(lf.lfFaceName, design_.font.face, LF_FACESIZE);
     font_.reset(CreateFontIndirectW(&lf));
     SendMessageW(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
 }
@@ -112,19 +112,19 @@ void Control::SetFocus() {
 }
 
 LRESULT Control::onColour(HDC dc) {
-    SetTextColor(dc, ToColorRef(spec_.fore));
-    SetBkColor(dc, ToColorRef(spec_.back));
-    return reinterpret_cast<LRESULT>(SolidBrushFor(spec_.back));
+    SetTextColor(dc, ToColorRef(design_.fore));
+    SetBkColor(dc, ToColorRef(design_.back));
+    return reinterpret_cast<LRESULT>(SolidBrushFor(design_.back));
 }
 
 // ---- CommandButton ----
 
 void CommandButton::build(int x, int y, int w, int h) {
-    createStandard(WC_BUTTONW, 0, WS_CHILD | WS_TABSTOP | (spec_.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
-                   spec_.caption, x, y, w, h, parentWindow(), id_);
+    createStandard(WC_BUTTONW, 0, WS_CHILD | WS_TABSTOP | (design_.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
+                   design_.caption, x, y, w, h, parentWindow(), id_);
 }
 
-std::wstring CommandButton::Caption() const { return hwnd() ? WindowText(hwnd()) : spec_.caption; }
+std::wstring CommandButton::Caption() const { return hwnd() ? WindowText(hwnd()) : design_.caption; }
 void CommandButton::SetCaption(const std::wstring& text) {
     if (hwnd()) SetWindowTextW(hwnd(), text.c_str());
 }
@@ -135,11 +135,11 @@ void CommandButton::onCommand(int code) {
 
 // ---- CheckBox ----
 
-CheckBox::CheckBox(Form& form, const ControlSpec& spec, Container* container)
-    : Control(form, spec, container), value_(spec.value) {}
+CheckBox::CheckBox(Form& form, const ControlSpec& design, Container* container)
+    : Control(form, design, container), value_(design.value) {}
 
 void CheckBox::build(int x, int y, int w, int h) {
-    createStandard(WC_BUTTONW, 0, WS_CHILD | WS_TABSTOP | BS_CHECKBOX, spec_.caption, x, y, w, h, parentWindow(), id_);
+    createStandard(WC_BUTTONW, 0, WS_CHILD | WS_TABSTOP | BS_CHECKBOX, design_.caption, x, y, w, h, parentWindow(), id_);
     SendMessageW(hwnd(), BM_SETCHECK, value_ == 1 ? BST_CHECKED : value_ == 2 ? BST_INDETERMINATE : BST_UNCHECKED, 0);
 }
 
@@ -158,21 +158,21 @@ void CheckBox::onCommand(int code) {
 // ---- Label ----
 
 void Label::build(int x, int y, int w, int h) {
-    createStandard(WC_STATICW, 0, WS_CHILD | SS_LEFT, spec_.caption, x, y, w, h, parentWindow(), id_);
+    createStandard(WC_STATICW, 0, WS_CHILD | SS_LEFT, design_.caption, x, y, w, h, parentWindow(), id_);
 }
 
-std::wstring Label::Caption() const { return hwnd() ? WindowText(hwnd()) : spec_.caption; }
+std::wstring Label::Caption() const { return hwnd() ? WindowText(hwnd()) : design_.caption; }
 
 // ---- TextBox ----
 
-TextBox::TextBox(Form& form, const ControlSpec& spec, Container* container)
-    : Control(form, spec, container), text_(spec.caption) {}
+TextBox::TextBox(Form& form, const ControlSpec& design, Container* container)
+    : Control(form, design, container), text_(design.caption) {}
 
 void TextBox::build(int x, int y, int w, int h) {
     ++echo_;
     createStandard(WC_EDITW, WS_EX_CLIENTEDGE, WS_CHILD | WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, text_.c_str(), x, y,
                    w, h, parentWindow(), id_);
-    if (spec_.maxLength > 0) SendMessageW(hwnd(), EM_LIMITTEXT, static_cast<WPARAM>(spec_.maxLength), 0);
+    if (design_.maxLength > 0) SendMessageW(hwnd(), EM_LIMITTEXT, static_cast<WPARAM>(design_.maxLength), 0);
     --echo_;
 }
 
@@ -207,14 +207,14 @@ LRESULT TextBox::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
 
 // ---- ScrollBar ----
 
-ScrollBar::ScrollBar(Form& form, const ControlSpec& spec, bool vertical, Container* container)
-    : Control(form, spec, container),
+ScrollBar::ScrollBar(Form& form, const ControlSpec& design, bool vertical, Container* container)
+    : Control(form, design, container),
       vertical_(vertical),
-      min_(ToShort(spec.min)),
-      max_(ToShort(spec.max)),
-      value_(ToShort(spec.value)),
-      small_(ToShort(spec.smallChange)),
-      large_(ToShort(spec.largeChange)) {}
+      min_(ToShort(design.min)),
+      max_(ToShort(design.max)),
+      value_(ToShort(design.value)),
+      small_(ToShort(design.smallChange)),
+      large_(ToShort(design.largeChange)) {}
 
 int16_t ScrollBar::ToShort(long v) { return static_cast<int16_t>(std::clamp(v, -32768L, 32767L)); }
 
@@ -303,24 +303,24 @@ void ScrollBar::onScroll(int code) {
 
 // ---- PictureBox ----
 
-PictureBox::PictureBox(Form& form, const ControlSpec& spec, Container* container) : Control(form, spec, container) {
-    initSurface(spec.back, spec.fore, spec.autoRedraw);
+PictureBox::PictureBox(Form& form, const ControlSpec& design, Container* container) : Control(form, design, container) {
+    initSurface(design.back, design.fore, design.autoRedraw);
 }
 
-double PictureBox::twipsPerUnitX() const { return spec_.scale == ScaleMode::Pixels ? Screen::TwipsPerPixelX() : 1.0; }
-double PictureBox::twipsPerUnitY() const { return spec_.scale == ScaleMode::Pixels ? Screen::TwipsPerPixelY() : 1.0; }
+double PictureBox::twipsPerUnitX() const { return design_.scale == ScaleMode::Pixels ? Screen::TwipsPerPixelX() : 1.0; }
+double PictureBox::twipsPerUnitY() const { return design_.scale == ScaleMode::Pixels ? Screen::TwipsPerPixelY() : 1.0; }
 double PictureBox::pixelsPerUnitX() const { return Screen::TwipsPerPixelX() / twipsPerUnitX(); }
 double PictureBox::pixelsPerUnitY() const { return Screen::TwipsPerPixelY() / twipsPerUnitY(); }
 
 void PictureBox::build(int x, int y, int w, int h) {
-    const DWORD ex = (spec_.border == BoxBorder::FixedSingle ? WS_EX_CLIENTEDGE : 0) | WS_EX_CONTROLPARENT;
+    const DWORD ex = (design_.border == BoxBorder::FixedSingle ? WS_EX_CLIENTEDGE : 0) | WS_EX_CONTROLPARENT;
     createOwn(ex, WS_CHILD | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, L"", x, y, w, h, parentWindow(),
               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)));
     if (!hwnd()) return;
     RECT rc;
     GetClientRect(hwnd(), &rc);
     fitImage(rc.right, rc.bottom);
-    if (spec_.pictureId) SetPicture(LoadPictureResource(spec_.pictureId));
+    if (design_.pictureId) SetPicture(LoadPictureResource(design_.pictureId));
 }
 
 double PictureBox::ScaleWidth() const {
@@ -360,7 +360,7 @@ LRESULT PictureBox::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_ERASEBKGND: return 1;
         case WM_SIZE: fitImage(LOWORD(lp), HIWORD(lp)); return 0;
         case WM_SETCURSOR:
-            if (spec_.mousePointer == 2 && LOWORD(lp) == HTCLIENT) {
+            if (design_.mousePointer == 2 && LOWORD(lp) == HTCLIENT) {
                 SetCursor(LoadCursorW(nullptr, IDC_CROSS));
                 return TRUE;
             }
@@ -408,8 +408,8 @@ LRESULT PictureBox::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
 
 // ---- Timer ----
 
-Timer::Timer(Form& form, const ControlSpec& spec)
-    : form_(form), id_(form.timers_.size() + 1), interval_(spec.interval), enabled_(spec.enabled) {
+Timer::Timer(Form& form, const ControlSpec& design)
+    : form_(form), id_(form.timers_.size() + 1), interval_(design.interval), enabled_(design.enabled) {
     form.timers_.push_back(this);
 }
 
@@ -449,8 +449,8 @@ void Timer::onTick() {
 
 // ---- MenuItem ----
 
-MenuItem::MenuItem(Form& form, const MenuSpec& spec)
-    : form_(form), spec_(spec), id_(1000 + static_cast<int>(form.menus_.size())), enabled_(spec.enabled) {
+MenuItem::MenuItem(Form& form, const MenuSpec& design)
+    : form_(form), design_(design), id_(1000 + static_cast<int>(form.menus_.size())), enabled_(design.enabled) {
     form.menus_.push_back(this);
 }
 

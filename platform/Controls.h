@@ -13,11 +13,11 @@ namespace platform {
 // never by Win32's own echo of a change we pushed.
 class Control : public Window {
 public:
-    Control(Form& form, const ControlSpec& spec, Container* container = nullptr);
+    Control(Form& form, const ControlSpec& design, Container* container = nullptr);
     ~Control() override;
 
     Form& form() const { return form_; }
-    const ControlSpec& spec() const { return spec_; }
+    const ControlSpec& design() const { return design_; }
     int id() const { return id_; }
 
     double Left() const { return left_; }
@@ -56,7 +56,7 @@ protected:
     Container& container() const { return container_ ? *container_ : form_; }
 
     Form& form_;
-    const ControlSpec& spec_;
+    const ControlSpec& design_;
     Container* container_;
     int id_;
     double left_, top_, width_, height_;
@@ -72,8 +72,8 @@ public:
     std::wstring Caption() const;
     void SetCaption(const std::wstring& text);
     void onCommand(int code) override;
-    bool isDefault() const { return spec_.isDefault; }
-    bool isCancel() const { return spec_.isCancel; }
+    bool isDefault() const { return design_.isDefault; }
+    bool isCancel() const { return design_.isCancel; }
 
 protected:
     void build(int x, int y, int w, int h) override;
@@ -81,7 +81,7 @@ protected:
 
 class CheckBox : public Control {
 public:
-    CheckBox(Form& form, const ControlSpec& spec, Container* container = nullptr);
+    CheckBox(Form& form, const ControlSpec& design, Container* container = nullptr);
     std::function<void()> Click;
     int Value() const { return value_; }
     void SetValue(int v);
@@ -105,12 +105,12 @@ protected:
 
 class TextBox : public Control {
 public:
-    TextBox(Form& form, const ControlSpec& spec, Container* container = nullptr);
+    TextBox(Form& form, const ControlSpec& design, Container* container = nullptr);
     std::function<void()> Change;
     std::function<void(int16_t& keyAscii)> KeyPress;  // 0 discards the key
     const std::wstring& Text() const { return text_; }
     void SetText(const std::wstring& text);
-    int MaxLength() const { return spec_.maxLength; }
+    int MaxLength() const { return design_.maxLength; }
     void onCommand(int code) override;
 
 protected:
@@ -126,7 +126,7 @@ private:
 // LargeChange are 16-bit. The value always lies between Min and Max; moving it raises Change.
 class ScrollBar : public Control {
 public:
-    ScrollBar(Form& form, const ControlSpec& spec, bool vertical, Container* container = nullptr);
+    ScrollBar(Form& form, const ControlSpec& design, bool vertical, Container* container = nullptr);
     std::function<void()> Change;
     int Min() const { return min_; }
     int Max() const { return max_; }
@@ -155,13 +155,13 @@ private:
 
 class VScrollBar : public ScrollBar {
 public:
-    VScrollBar(Form& form, const ControlSpec& spec, Container* container = nullptr)
-        : ScrollBar(form, spec, true, container) {}
+    VScrollBar(Form& form, const ControlSpec& design, Container* container = nullptr)
+        : ScrollBar(form, design, true, container) {}
 };
 class HScrollBar : public ScrollBar {
 public:
-    HScrollBar(Form& form, const ControlSpec& spec, Container* container = nullptr)
-        : ScrollBar(form, spec, false, container) {}
+    HScrollBar(Form& form, const ControlSpec& design, Container* container = nullptr)
+        : ScrollBar(form, design, false, container) {}
 };
 
 // A picture box: a window of our own that shows its persistent image, holds the mouse from a press
@@ -169,13 +169,13 @@ public:
 // only for a press this box received: a release after a double click on a title bar is no drag.
 class PictureBox : public Control, public Surface, public Container {
 public:
-    PictureBox(Form& form, const ControlSpec& spec, Container* container = nullptr);
+    PictureBox(Form& form, const ControlSpec& design, Container* container = nullptr);
     // (button, shift, x, y): button 1 left, 2 right, 4 middle; on a move, the buttons held.
     std::function<void(int, int, float, float)> MouseDown, MouseMove, MouseUp;
     std::function<void()> Click;
     double ScaleWidth() const;
     double ScaleHeight() const;
-    int MousePointer() const { return spec_.mousePointer; }
+    int MousePointer() const { return design_.mousePointer; }
 
     HWND containerWindow() const override { return hwnd(); }
     double twipsPerUnitX() const override;
@@ -197,7 +197,7 @@ private:
 // the last one still runs (its handler ran pending events or showed a message box) is dropped.
 class Timer {
 public:
-    Timer(Form& form, const ControlSpec& spec);
+    Timer(Form& form, const ControlSpec& design);
     ~Timer();
     std::function<void()> TimerEvent;
     bool Enabled() const { return enabled_; }
@@ -219,17 +219,17 @@ private:
 
 class MenuItem {
 public:
-    MenuItem(Form& form, const MenuSpec& spec);
+    MenuItem(Form& form, const MenuSpec& design);
     std::function<void()> Click;
-    const MenuSpec& spec() const { return spec_; }
+    const MenuSpec& design() const { return design_; }
     int id() const { return id_; }
     bool Enabled() const { return enabled_; }
     virtual void SetEnabled(bool on);
-    std::wstring Caption() const { return spec_.caption; }
+    std::wstring Caption() const { return design_.caption; }
 
 private:
     Form& form_;
-    const MenuSpec& spec_;
+    const MenuSpec& design_;
     int id_;
     bool enabled_;
 };

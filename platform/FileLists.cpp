@@ -197,8 +197,8 @@ HICON FolderIcon(bool open) {
 
 // ---- DriveListBox ----
 
-DriveListBox::DriveListBox(Form& form, const ControlSpec& spec, Container* container)
-    : Control(form, spec, container) {
+DriveListBox::DriveListBox(Form& form, const ControlSpec& design, Container* container)
+    : Control(form, design, container) {
     std::wstring dir = CurrentDirectory();
     if (!NamesDrive(dir.substr(0, 2))) {  // a network path: start on the system's own drive
         wchar_t windows[MAX_PATH] = {};
@@ -287,8 +287,8 @@ void DriveListBox::onCommand(int code) {
 
 // ---- DirListBox ----
 
-DirListBox::DirListBox(Form& form, const ControlSpec& spec, Container* container)
-    : Control(form, spec, container), path_(CurrentDirectory()) {}
+DirListBox::DirListBox(Form& form, const ControlSpec& design, Container* container)
+    : Control(form, design, container), path_(CurrentDirectory()) {}
 
 void DirListBox::build(int x, int y, int w, int h) {
     createStandard(WC_LISTBOXW, WS_EX_CLIENTEDGE,
@@ -376,7 +376,7 @@ bool DirListBox::onDrawItem(const DRAWITEMSTRUCT& d) {
     }
     const Entry& e = entries_[d.itemID];
     const bool selected = (d.itemState & ODS_SELECTED) != 0;
-    FillRect(d.hDC, &d.rcItem, selected ? GetSysColorBrush(COLOR_HIGHLIGHT) : SolidBrushFor(spec_.back));
+    FillRect(d.hDC, &d.rcItem, selected ? GetSysColorBrush(COLOR_HIGHLIGHT) : SolidBrushFor(design_.back));
     const int icon = GetSystemMetrics(SM_CXSMICON);
     const int x = d.rcItem.left + 2 + e.level * (icon / 2 + 2);
     if (HICON folder = FolderIcon(e.open))
@@ -385,7 +385,7 @@ bool DirListBox::onDrawItem(const DRAWITEMSTRUCT& d) {
     RECT text = d.rcItem;
     text.left = x + icon + 3;
     SetBkMode(d.hDC, TRANSPARENT);
-    SetTextColor(d.hDC, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : ToColorRef(spec_.fore));
+    SetTextColor(d.hDC, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : ToColorRef(design_.fore));
     DrawTextW(d.hDC, e.name.c_str(), static_cast<int>(e.name.size()), &text,
               DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     if (d.itemState & ODS_FOCUS) DrawFocusRect(d.hDC, &d.rcItem);
@@ -394,8 +394,8 @@ bool DirListBox::onDrawItem(const DRAWITEMSTRUCT& d) {
 
 // ---- FileListBox ----
 
-FileListBox::FileListBox(Form& form, const ControlSpec& spec, Container* container)
-    : Control(form, spec, container), path_(CurrentDirectory()), pattern_(spec.pattern) {}
+FileListBox::FileListBox(Form& form, const ControlSpec& design, Container* container)
+    : Control(form, design, container), path_(CurrentDirectory()), pattern_(design.pattern) {}
 
 void FileListBox::build(int x, int y, int w, int h) {
     createStandard(WC_LISTBOXW, WS_EX_CLIENTEDGE, WS_CHILD | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,

@@ -14,7 +14,7 @@ namespace platform {
 // colon, then the volume label in brackets where the drive has one ("c: [System]").
 class DriveListBox : public Control {
 public:
-    DriveListBox(Form& form, const ControlSpec& spec, Container* container = nullptr);
+    DriveListBox(Form& form, const ControlSpec& design, Container* container = nullptr);
     // Raised when the user chooses another drive, and by SetDrive.
     std::function<void()> Change;
     // The chosen entry: its first two characters are the letter and the colon.
@@ -40,7 +40,7 @@ private:
 // subdirectories. A double click on an entry opens it.
 class DirListBox : public Control {
 public:
-    DirListBox(Form& form, const ControlSpec& spec, Container* container = nullptr);
+    DirListBox(Form& form, const ControlSpec& design, Container* container = nullptr);
     // Raised when the directory shown changes: by a double click, or by SetPath.
     std::function<void()> Change;
     // The full path of the directory shown; it ends in a separator only at a root (C:\ but C:\WORK).
@@ -73,7 +73,7 @@ private:
 // The files of one directory whose names match a pattern ("*.bmp"; several joined by ';').
 class FileListBox : public Control {
 public:
-    FileListBox(Form& form, const ControlSpec& spec, Container* container = nullptr);
+    FileListBox(Form& form, const ControlSpec& design, Container* container = nullptr);
     // Click follows every choice of a file, by mouse or keyboard; a double click gives Click, then DblClick.
     std::function<void()> Click, DblClick;
     const std::wstring& Path() const { return path_; }

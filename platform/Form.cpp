@@ -38,7 +38,7 @@ void CollectUnloadedForms() {
     if (HandlerDepth() == 0) retired.clear();
 }
 
-Form::Form(const FormSpec& spec) : spec_(spec) { initSurface(spec.back, spec.fore, spec.autoRedraw); }
+Form::Form(const FormSpec& design) : design_(design) { initSurface(design.back, design.fore, design.autoRedraw); }
 
 Form::~Form() {
     loaded_ = false;
@@ -47,14 +47,14 @@ Form::~Form() {
     if (menuBar_ && !IsMenu(menuBar_)) menuBar_ = nullptr;
 }
 
-double Form::twipsPerUnitX() const { return spec_.scale == ScaleMode::Pixels ? Screen::TwipsPerPixelX() : 1.0; }
-double Form::twipsPerUnitY() const { return spec_.scale == ScaleMode::Pixels ? Screen::TwipsPerPixelY() : 1.0; }
+double Form::twipsPerUnitX() const { return design_.scale == ScaleMode::Pixels ? Screen::TwipsPerPixelX() : 1.0; }
+double Form::twipsPerUnitY() const { return design_.scale == ScaleMode::Pixels ? Screen::TwipsPerPixelY() : 1.0; }
 double Form::pixelsPerUnitX() const { return Screen::TwipsPerPixelX() / twipsPerUnitX(); }
 double Form::pixelsPerUnitY() const { return Screen::TwipsPerPixelY() / twipsPerUnitY(); }
 
 void Form::create() {
     DWORD style = WS_CLIPCHILDREN, ex = WS_EX_CONTROLPARENT;
-    switch (spec_.border) {
+    switch (design_.border) {
         case FormBorder::Sizable: style |= WS_OVERLAPPEDWINDOW; break;
         case FormBorder::FixedDialog:
             style |= WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
@@ -66,8 +66,8 @@ void Form::create() {
         menuBar_ = CreateMenu();
         HMENU popup = nullptr;
         for (size_t i = 0; i < menus_.size(); ++i) {
-            const MenuSpec& m = menus_[i]->spec();
-            const bool parent = m.level == 0 && i + 1 < menus_.size() && menus_[i + 1]->spec().level > 0;
+            const MenuSpec& m = menus_[i]->design();
+            const bool parent = m.level == 0 && i + 1 < menus_.size() && menus_[i + 1]->design().level > 0;
             const UINT grey = m.enabled ? 0 : MF_GRAYED;
             if (m.level == 0 && parent) {
                 popup = CreatePopupMenu();
@@ -83,10 +83,10 @@ void Form::create() {
             }
         }
     }
-    const Place& p = spec_.place;
+    const Place& p = design_.place;
     RECT outer{0, 0, ToPixelsX(p.width), ToPixelsY(p.height)};
-    if (spec_.clientSize) AdjustWindowRectEx(&outer, style, menuBar_ != nullptr, ex);
-    createOwn(ex, style, spec_.caption, ToPixelsX(p.left), ToPixelsY(p.top), outer.right - outer.left,
+    if (design_.clientSize) AdjustWindowRectEx(&outer, style, menuBar_ != nullptr, ex);
+    createOwn(ex, style, design_.caption, ToPixelsX(p.left), ToPixelsY(p.top), outer.right - outer.left,
               outer.bottom - outer.top, nullptr, menuBar_);
     if (!hwnd()) return;
     DisableTransitions(hwnd());
@@ -97,12 +97,12 @@ void Form::create() {
     RECT rc;
     GetClientRect(hwnd(), &rc);
     fitImage(rc.right, rc.bottom);
-    if (spec_.pictureId) SetPicture(LoadPictureResource(spec_.pictureId));
+    if (design_.pictureId) SetPicture(LoadPictureResource(design_.pictureId));
 
     // Z-order is tab order; a control inside another is built after its container.
     std::vector<Control*> order = controls_;
     std::stable_sort(order.begin(), order.end(),
-                     [](const Control* a, const Control* b) { return a->spec().tabIndex < b->spec().tabIndex; });
+                     [](const Control* a, const Control* b) { return a->design().tabIndex < b->design().tabIndex; });
     for (Control* c : order) createControl(c);
     loaded_ = true;
     loadedForms.push_back(this);
@@ -203,7 +203,7 @@ void Form::discard() {
 }
 
 std::wstring Form::Caption() const {
-    if (!hwnd()) return spec_.caption;
+    if (!hwnd()) return design_.caption;
     std::wstring s(static_cast<size_t>(GetWindowTextLengthW(hwnd())) + 1, L'\0');
     s.resize(static_cast<size_t>(GetWindowTextW(hwnd(), s.data(), static_cast<int>(s.size()))));
     return s;

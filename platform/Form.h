@@ -26,7 +26,7 @@ public:
 // A top-level window built afresh from its stored layout at each load.
 class Form : public Window, public Surface, public Container {
 public:
-    explicit Form(const FormSpec& spec);
+    explicit Form(const FormSpec& design);
     ~Form() override;
 
     // Show modeless (0) or modal (1): a modal show returns once the form has been unloaded,
@@ -56,7 +56,7 @@ public:
     // Client size in the form's scale.
     double ScaleWidth() const;
     double ScaleHeight() const;
-    ScaleMode scaleMode() const { return spec_.scale; }
+    ScaleMode scaleMode() const { return design_.scale; }
 
     // Events the concrete forms override.
     virtual void Form_Load() {}
@@ -95,7 +95,7 @@ private:
     void release();
     void raiseResize();
 
-    const FormSpec& spec_;
+    const FormSpec& design_;
     bool loaded_ = false;
     bool shownOnce_ = false;
     bool clickArmed_ = false;

@@ -66,7 +66,7 @@ TEST(Layout, A400By300ClientOnA640By480Screen) {
     // The column keeps its design tops and sizes.
     const struct {
         const platform::Control& c;
-        const platform::ControlSpec& spec;
+        const platform::ControlSpec& design;
         const char* name;
     } column[] = {{f.chkAll, layout::frmCapture.chkAll, "chkAll"},
                   {f.cmdCapture, layout::frmCapture.cmdCapture, "cmdCapture"},
@@ -76,7 +76,7 @@ TEST(Layout, A400By300ClientOnA640By480Screen) {
                   {f.cmdView, layout::frmCapture.cmdView, "cmdView"},
                   {f.Picture1, layout::frmCapture.Picture1, "Picture1"}};
     for (const auto& k : column)
-        ExpectPlaced(k.c, 318, k.spec.place.top / 15.0, k.spec.place.width / 15.0, k.spec.place.height / 15.0,
+        ExpectPlaced(k.c, 318, k.design.place.top / 15.0, k.design.place.width / 15.0, k.design.place.height / 15.0,
                      k.name);
 
     ExpectSteps(f.hsbDisplay, 356, 72, 19, "hsbDisplay");
