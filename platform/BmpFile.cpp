@@ -9,42 +9,11 @@
 #include <vector>
 
 #include "Error.h"
-#include "Runtime.h"
+#include "FileWrite.h"
 #include "Win32.h"
 
 namespace platform {
 namespace {
-class File {
-public:
-    explicit File(HANDLE h) : h_(h) {}
-    ~File() { close(); }
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
-    bool ok() const { return h_ != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return h_; }
-    bool close() {
-        if (!ok()) return true;
-        const bool closed = CloseHandle(h_);
-        h_ = INVALID_HANDLE_VALUE;
-        return closed;
-    }
-
-private:
-    HANDLE h_;
-};
-
-[[noreturn]] void Fail(DWORD code) { throw RuntimeError(SystemErrorText(code)); }
-
-void WriteAll(HANDLE f, const void* data, size_t size) {
-    const char* p = static_cast<const char*>(data);
-    while (size) {
-        DWORD done = 0;
-        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(size, 1u << 24));
-        if (!WriteFile(f, p, chunk, &done, nullptr) || done == 0) Fail(GetLastError());
-        p += done;
-        size -= done;
-    }
-}
 // 0x00RRGGBB pixels to the B, G, R bytes of a 24-bit row; four pixels make three words at a time.
 void PackRowPlain(const uint32_t* src, int w, uint8_t* dst) {
     int x = 0;
@@ -115,53 +84,19 @@ void SavePicture(const Picture& picture, const std::wstring& path) {
     ih.biSizeImage = static_cast<DWORD>(imageSize);
     ih.biXPelsPerMeter = ih.biYPelsPerMeter = 3780;
 
-    // A directory or a read-only file at the path is refused before anything is written. Windows
-    // would refuse the final move anyway; Wine run as root would replace a read-only file.
-    const DWORD existing = GetFileAttributesW(path.c_str());
-    if (existing != INVALID_FILE_ATTRIBUTES && (existing & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
-        Fail(ERROR_ACCESS_DENIED);
-
-    // Where nothing stands yet the file is written in place; should the writing fail, it is deleted
-    // again. A file that stands there is replaced only by moving a complete new one over it from
-    // beside it, so a failed save leaves it as it was.
-    auto create = [](const std::wstring& name) {
-        return CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    };
-    std::wstring written = path;
-    HANDLE handle = create(path);
-    if (handle == INVALID_HANDLE_VALUE) {
-        const DWORD err = GetLastError();
-        if (err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS) Fail(err);
-        written = path + L".~vistrel-" + std::to_wstring(GetCurrentProcessId()) + L".tmp";
-        handle = create(written);
-        if (handle == INVALID_HANDLE_VALUE) Fail(GetLastError());
-    }
-    {
-        File f(handle);
-        try {
-            WriteAll(f.get(), &fh, sizeof(fh));
-            WriteAll(f.get(), &ih, sizeof(ih));
-            GdiFlush();
-            // About 1 MB at a time: packed while it fits the cache, written from there.
-            const size_t rowsPerChunk = std::max<size_t>(1, (1u << 20) / stride);
-            std::vector<uint8_t> buf(stride * rowsPerChunk, 0);
-            for (int y = h - 1; y >= 0;) {
-                size_t n = 0;
-                for (; n < rowsPerChunk && y >= 0; ++n, --y) PackRow(bmp->row(y), w, buf.data() + n * stride);
-                WriteAll(f.get(), buf.data(), n * stride);
-            }
-            if (!f.close()) Fail(GetLastError());
-        } catch (...) {
-            f.close();
-            DeleteFileW(written.c_str());
-            throw;
+    WriteFileWhole(path, [&](const ByteSink& write) {
+        write(&fh, sizeof(fh));
+        write(&ih, sizeof(ih));
+        GdiFlush();
+        // About 1 MB at a time: packed while it fits the cache, written from there.
+        const size_t rowsPerChunk = std::max<size_t>(1, (1u << 20) / stride);
+        std::vector<uint8_t> buf(stride * rowsPerChunk, 0);
+        for (int y = h - 1; y >= 0;) {
+            size_t n = 0;
+            for (; n < rowsPerChunk && y >= 0; ++n, --y) PackRow(bmp->row(y), w, buf.data() + n * stride);
+            write(buf.data(), n * stride);
         }
-    }
-    if (written != path && !MoveFileExW(written.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        const DWORD err = GetLastError();
-        DeleteFileW(written.c_str());
-        Fail(err);
-    }
+    });
 }
 
 }  // namespace platform

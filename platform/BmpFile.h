@@ -6,9 +6,10 @@
 
 namespace platform {
 
-// Writes a picture as a BMP file (24 bits per pixel, bottom-up), replacing any file there only
-// once the whole new file has been written beside it; a directory or a read-only file is refused.
-// Raises RuntimeError with a description on failure, and then leaves nothing of its own behind.
+// Writes a picture as a BMP file (24 bits per pixel, bottom-up). An existing file there is replaced
+// only by a complete new one and keeps its attributes; a directory or a read-only file is refused
+// (WriteFileWhole). Raises RuntimeError with a description on failure, and then leaves nothing of
+// its own behind.
 void SavePicture(const Picture& picture, const std::wstring& path);
 
 }  // namespace platform
