@@ -136,7 +136,7 @@ void WriteFileWhole(const std::wstring& path, const std::function<void(const Byt
         }
         return;
     }
-    if (!Exists(GetLastError())) Fail(GetLastError());
+    if (const DWORD error = GetLastError(); !Exists(error)) Fail(error);
 
     // A file stands here: it stays as it is until a complete new one, on the disk, replaces it.
     const DWORD kept = existing == INVALID_FILE_ATTRIBUTES

@@ -222,6 +222,8 @@ unsigned long NoReplaceFile(platform::ReplaceStep s) {
 }
 
 const std::wstring kShortName = L"shot.bmp";
+// As long as a name may be: the name used beside it must be no longer.
+const std::wstring kLongestName = std::wstring(251, L'c') + L".bmp";
 const WriteCase kWrites[] = {
     {"new_file_at_a_long_path", &kLongName, 0},
     {"replacing_at_a_long_path", &kLongName, FILE_ATTRIBUTE_ARCHIVE},
@@ -230,6 +232,7 @@ const WriteCase kWrites[] = {
     {"replacing_a_hidden_system_file_by_the_move", &kShortName, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM,
      NoReplaceFile},
     {"replacing_a_hidden_file_at_a_long_path_by_the_move", &kLongName, FILE_ATTRIBUTE_HIDDEN, NoReplaceFile},
+    {"replacing_a_file_of_the_longest_name", &kLongestName, FILE_ATTRIBUTE_ARCHIVE},
 };
 
 class SaveImageWrite : public testing::TestWithParam<WriteCase> {};
