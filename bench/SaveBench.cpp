@@ -11,7 +11,7 @@
 
 #include "bench/Bench.h"
 #include "platform/Bitmap.h"
-#include "platform/Runtime.h"
+#include "platform/BmpFile.h"
 
 namespace {
 double Seconds(const std::function<void()>& f) {

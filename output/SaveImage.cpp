@@ -2,6 +2,7 @@
 
 #include "app/frmCapture.h"
 #include "output/frmFile.h"
+#include "platform/BmpFile.h"
 #include "platform/Error.h"
 #include "platform/Runtime.h"
 

@@ -36,11 +36,6 @@ bool ProgramEnded();
 // Upper case as the user's locale has it.
 std::wstring UCase(std::wstring text);
 
-// Writes a picture as a BMP file (24 bits per pixel, bottom-up), replacing any file there only
-// once the whole new file has been written beside it; a directory or a read-only file is refused.
-// Raises RuntimeError with a description on failure, and then leaves nothing of its own behind.
-void SavePicture(const Picture& picture, const std::wstring& path);
-
 // The clipboard's content of a format as a picture; the empty picture when there is none.
 Picture ClipboardGetData(unsigned format);
 

@@ -1,0 +1,15 @@
+// BMP files: a picture written as a 24-bit device-independent bitmap file.
+#pragma once
+#include <string>
+
+#include "Bitmap.h"
+
+namespace platform {
+
+// Writes a picture as a BMP file (24 bits per pixel, bottom-up). An existing file there is replaced
+// only by a complete new one and keeps its attributes; a directory or a read-only file is refused
+// (WriteFileWhole). Raises RuntimeError with a description on failure, and then leaves nothing of
+// its own behind.
+void SavePicture(const Picture& picture, const std::wstring& path);
+
+}  // namespace platform
