@@ -1,3 +1,4 @@
+// Forms: top-level windows built from their layouts with their menus, loaded and unloaded by type.
 #include "Form.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 #pragma once
+// Run-time services: message boxes and beeps, help, the message loop, the program's end, the clipboard.
 #include <functional>
 #include <string>
 

@@ -1,3 +1,4 @@
+// The one window procedure, and the window base class every form and control derives from.
 #include "Window.h"
 
 #include <exception>
