@@ -9,7 +9,7 @@ root="$PWD"
 export VISTREL_DESKTOP="${VISTREL_DESKTOP:-1920x1080}"
 export VISTREL_XVFB_SCREEN="${VISTREL_XVFB_SCREEN:-2048x1536x24}"
 
-[[ -n ${VISTREL_NO_BUILD:-} ]] || scripts/build.sh vistrel_bench
+[[ -n ${VISTREL_NO_BUILD:-} ]] || scripts/build.sh -DVISTREL_BENCH=ON vistrel_bench
 # setup.sh puts the desktop size into the prefix.
 scripts/setup.sh
 . scripts/env.sh
