@@ -5,6 +5,7 @@
 #include "platform/BmpFile.h"
 #include "platform/Error.h"
 #include "platform/Runtime.h"
+#include "resources/Texts.h"
 
 using namespace platform;
 
@@ -17,7 +18,7 @@ void frmCapture::SaveImage() {
     if (!path.empty()) {
         auto report = [&](const std::wstring& description) {
             Beep();
-            MsgBox(L"Can not write '" + path + L"'." + description, 48);
+            MsgBox(texts::CannotWrite(path, description), MB_ICONEXCLAMATION);
         };
         try {
             if (chkAll.Value() == 1) {

@@ -1,3 +1,4 @@
+// DIB sections and pictures loaded from the executable's bitmap resources.
 #include "Bitmap.h"
 
 #include <algorithm>

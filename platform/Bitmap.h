@@ -1,4 +1,5 @@
 #pragma once
+// Pixel images: the DIB section our code draws into, and pictures as forms and controls hold them.
 #include <cstdint>
 #include <memory>
 #include "Gdi.h"

@@ -1,3 +1,4 @@
+// A form's controls: buttons, check boxes, labels, text boxes, scroll bars, picture boxes, timers, menus.
 #include "Controls.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 #pragma once
+// A form's controls: buttons, check boxes, labels, text boxes, scroll bars, picture boxes, timers, menus.
 #include <cstdint>
 #include <functional>
 #include <string>

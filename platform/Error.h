@@ -1,4 +1,5 @@
 #pragma once
+// The error our services raise, and the text Windows gives for a system error code.
 #include <stdexcept>
 #include <string>
 

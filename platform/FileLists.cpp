@@ -1,3 +1,4 @@
+// The drive, directory and file lists of a form, and the path rules they share.
 #include "FileLists.h"
 
 #include <shellapi.h>

@@ -1,4 +1,5 @@
 #pragma once
+// The drive, directory and file lists of a form, and the path rules they share.
 #include <functional>
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// Forms: top-level windows built from their layouts with their menus, loaded and unloaded by type.
 #include "Form.h"
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 #include "Numbers.h"
 #include "Runtime.h"
 #include "Screen.h"
+#include "resources/ResourceIds.h"
 
 namespace platform {
 namespace {
@@ -90,8 +92,8 @@ void Form::create() {
               outer.bottom - outer.top, nullptr, menuBar_);
     if (!hwnd()) return;
     DisableTransitions(hwnd());
-    HICON big = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32, 0));
-    HICON small = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, 16, 16, 0));
+    HICON big = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_VISTREL), IMAGE_ICON, 32, 32, 0));
+    HICON small = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_VISTREL), IMAGE_ICON, 16, 16, 0));
     if (big) SendMessageW(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
     if (small) SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
     RECT rc;

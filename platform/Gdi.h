@@ -1,4 +1,5 @@
 #pragma once
+// Owners of GDI objects, icons and device contexts, each released on every path.
 #include <utility>
 #include "Colour.h"
 #include "Win32.h"

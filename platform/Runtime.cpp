@@ -1,3 +1,4 @@
+// Run-time services: message boxes and beeps, help, the message loop, the program's end, the clipboard.
 #include "Runtime.h"
 
 #include <commctrl.h>

@@ -1,15 +1,17 @@
 #pragma once
+// Run-time services: message boxes and beeps, help, the message loop, the program's end, the clipboard.
 #include <functional>
 #include <string>
 
 #include "Bitmap.h"
 #include "Win32.h"
+#include "resources/Texts.h"
 
 namespace platform {
 
-inline constexpr wchar_t kProductTitle[] = L"Vistrel";
+using texts::kProductTitle;
 
-// Message box: an empty title shows the product title. Returns the button (1 OK, 6 Yes, 7 No, ...).
+// Message box: an empty title shows the product title. Returns the button pressed (IDOK, IDYES, IDNO, ...).
 int MsgBox(const std::wstring& prompt, unsigned style = 0, const std::wstring& title = L"");
 void Beep();
 // How many beeps the program gave so far: lets tests hear without a sound card.

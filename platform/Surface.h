@@ -1,4 +1,5 @@
 #pragma once
+// The drawing surface forms and picture boxes share.
 #include <memory>
 #include <span>
 

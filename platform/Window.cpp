@@ -1,8 +1,11 @@
+// The one window procedure, and the window base class every form and control derives from.
 #include "Window.h"
 
 #include <exception>
 
 #include "Error.h"
+#include "Runtime.h"
+#include "resources/ResourceIds.h"
 
 namespace platform {
 namespace {
@@ -11,7 +14,7 @@ const wchar_t kClassName[] = L"VistrelWindow";
 
 void ReportUnhandled(const wchar_t* text) {
     // A fault in a handler must not unwind through Windows; tell the user and carry on.
-    MessageBoxW(nullptr, text, L"Vistrel", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+    MessageBoxW(nullptr, text, kProductTitle, MB_OK | MB_ICONSTOP | MB_TASKMODAL);
 }
 
 ATOM RegisterOwnClass() {
@@ -22,7 +25,7 @@ ATOM RegisterOwnClass() {
         wc.lpfnWndProc = WindowProc;
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+        wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_VISTREL));
         wc.lpszClassName = kClassName;
         return RegisterClassExW(&wc);
     }();

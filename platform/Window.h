@@ -1,4 +1,5 @@
 #pragma once
+// The one window procedure, and the window base class every form and control derives from.
 #include "Win32.h"
 
 namespace platform {

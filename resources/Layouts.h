@@ -3,6 +3,7 @@
 // Controls are listed in the order the windows were laid out; tabIndex gives the tab order.
 #include "platform/Layout.h"
 #include "resources/ResourceIds.h"
+#include "resources/Texts.h"
 
 namespace layout {
 using namespace platform;
@@ -25,7 +26,7 @@ struct FrmCapture {
 };
 
 inline constexpr FrmCapture frmCapture{
-    .form = {.caption = L"Vistrel", .place = {1005, 1620, 5220, 2940}, .border = FormBorder::Sizable,
+    .form = {.caption = texts::kProductTitle, .place = {1005, 1620, 5220, 2940}, .border = FormBorder::Sizable,
              .back = kCream, .scale = ScaleMode::Pixels, .clientSize = true},
     .picDummy = {.place = {120, 60, 1755, 1455}, .tabIndex = 8, .back = kWindowBackground,
                  .scale = ScaleMode::Pixels},

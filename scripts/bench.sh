@@ -9,8 +9,9 @@ root="$PWD"
 export VISTREL_DESKTOP="${VISTREL_DESKTOP:-1920x1080}"
 export VISTREL_XVFB_SCREEN="${VISTREL_XVFB_SCREEN:-2048x1536x24}"
 
-# build.sh runs setup.sh, which puts the desktop size into the prefix.
-if [[ -n ${VISTREL_NO_BUILD:-} ]]; then scripts/setup.sh; else scripts/build.sh; fi
+[[ -n ${VISTREL_NO_BUILD:-} ]] || scripts/build.sh -DVISTREL_BENCH=ON vistrel_bench
+# setup.sh puts the desktop size into the prefix.
+scripts/setup.sh
 . scripts/env.sh
 
 bench="${VISTREL_BENCH_EXE:-$root/build/bench/vistrel_bench.exe}"
