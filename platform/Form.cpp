@@ -90,10 +90,7 @@ void Form::create() {
               outer.bottom - outer.top, nullptr, menuBar_);
     if (!hwnd()) return;
     DisableTransitions(hwnd());
-    HICON big = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32, 0));
-    HICON small = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, 16, 16, 0));
-    if (big) SendMessageW(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
-    if (small) SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+    icons_.set(hwnd());
     RECT rc;
     GetClientRect(hwnd(), &rc);
     fitImage(rc.right, rc.bottom);
@@ -194,6 +191,7 @@ void Form::release() {
     std::erase(loadedForms, this);
     // The owner-less dialog going away must not leave the program without an active window.
     destroyWindow();
+    icons_.release();
     if (retire_) std::exchange(retire_, nullptr)();
 }
 

@@ -7,6 +7,7 @@
 #include "Layout.h"
 #include "Surface.h"
 #include "Window.h"
+#include "WindowIcons.h"
 
 namespace platform {
 
@@ -104,6 +105,7 @@ private:
     std::vector<MenuItem*> menus_;
     std::vector<Timer*> timers_;
     HMENU menuBar_ = nullptr;
+    WindowIcons icons_;  // destroyed after the window
     std::function<void()> retire_;
 };
 

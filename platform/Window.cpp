@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "Error.h"
+#include "Gdi.h"
 
 namespace platform {
 namespace {
@@ -37,6 +38,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
         auto* self = static_cast<Window*>(cs->lpCreateParams);
         self->hwnd_ = hwnd;
+        CountHeld(HandleKind::User, +1);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
     auto* self = reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
@@ -45,6 +47,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         WNDPROC original = self->original_;
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         self->hwnd_ = nullptr;
+        CountHeld(HandleKind::User, -1);
         return original ? CallWindowProcW(original, hwnd, msg, wp, lp) : DefWindowProcW(hwnd, msg, wp, lp);
     }
     ++depth;
@@ -81,6 +84,7 @@ HWND Window::createStandard(const wchar_t* cls, DWORD exStyle, DWORD style, cons
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     if (!hwnd) return nullptr;
     hwnd_ = hwnd;
+    CountHeld(HandleKind::User, +1);
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     original_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc)));
