@@ -6,7 +6,7 @@
 
 namespace platform {
 
-Bitmap::Bitmap(int width, int height) {
+Bitmap::Bitmap(int width, int height) : askedWidth_(width), askedHeight_(height) {
     if (width <= 0 || height <= 0) return;  // a size of nothing holds no pixels, but keeps a DC
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof(bi.bmiHeader);

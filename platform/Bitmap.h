@@ -16,6 +16,11 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     bool empty() const { return bits_ == nullptr; }
+    // Pixels were asked for but the system could not give them (too many, or no memory left);
+    // the bitmap is then empty, and this is the size that was asked for.
+    bool allocationFailed() const { return empty() && askedWidth_ > 0 && askedHeight_ > 0; }
+    int askedWidth() const { return askedWidth_; }
+    int askedHeight() const { return askedHeight_; }
     HDC dc() const { return dc_.get(); }
     HBITMAP handle() const { return bitmap_.get(); }
     uint32_t* bits() const { return bits_; }
@@ -27,7 +32,7 @@ public:
     void copyFrom(const Bitmap& src);
 
 private:
-    int width_ = 0, height_ = 0;
+    int width_ = 0, height_ = 0, askedWidth_ = 0, askedHeight_ = 0;
     uint32_t* bits_ = nullptr;
     GdiObject<HBITMAP> bitmap_;
     MemoryDC dc_;
