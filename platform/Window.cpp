@@ -1,18 +1,22 @@
 #include "Window.h"
 
-#include <exception>
-
 #include "Error.h"
 #include "Gdi.h"
+#include "Runtime.h"
 
 namespace platform {
 namespace {
 int depth = 0;
 const wchar_t kClassName[] = L"VistrelWindow";
 
-void ReportUnhandled(const wchar_t* text) {
-    // A fault in a handler must not unwind through Windows; tell the user and carry on.
-    MessageBoxW(nullptr, text, L"Vistrel", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+// Only inside a catch block. A fault in a handler must not unwind through Windows: the user is told,
+// in the box of any error, and the program carries on.
+void ReportUnhandled() noexcept {
+    try {
+        MsgBox(CurrentErrorDescription(), MB_ICONEXCLAMATION);
+    } catch (...) {  // no memory left even for the words
+        MessageBoxW(nullptr, L"An unexpected error occurred.", kProductTitle, MB_ICONEXCLAMATION | MB_TASKMODAL);
+    }
 }
 
 ATOM RegisterOwnClass() {
@@ -54,12 +58,8 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     LRESULT result = 0;
     try {
         result = self->onMessage(msg, wp, lp);
-    } catch (const RuntimeError& e) {
-        ReportUnhandled(e.Description().c_str());
-    } catch (const std::exception&) {
-        ReportUnhandled(L"An unexpected error occurred.");
     } catch (...) {
-        ReportUnhandled(L"An unexpected error occurred.");
+        ReportUnhandled();
     }
     --depth;
     return result;
