@@ -134,7 +134,9 @@ void Form::Show(int modal) {
     const int before = resizeRaised_;
     const HWND self = hwnd(), previous = GetActiveWindow();
     const bool wasVisible = IsWindowVisible(hwnd());
-    ShowWindow(hwnd(), IsIconic(hwnd()) ? SW_RESTORE : SW_SHOW);
+    // A hidden form comes back as it went, minimized or not (a capture hides and shows the main
+    // window); a minimized one that was on the screen already is restored for the user to see.
+    ShowWindow(hwnd(), wasVisible && IsIconic(hwnd()) ? SW_RESTORE : SW_SHOW);
     // Showing a form that is already on the screen brings it to the front, where the user sees it.
     if (wasVisible) {
         SetWindowPos(hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
