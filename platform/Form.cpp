@@ -203,10 +203,7 @@ void Form::discard() {
 }
 
 std::wstring Form::Caption() const {
-    if (!hwnd()) return design_.caption;
-    std::wstring s(static_cast<size_t>(GetWindowTextLengthW(hwnd())) + 1, L'\0');
-    s.resize(static_cast<size_t>(GetWindowTextW(hwnd(), s.data(), static_cast<int>(s.size()))));
-    return s;
+    return hwnd() ? windowText() : design_.caption;
 }
 
 void Form::SetCaption(const std::wstring& text) {

@@ -67,6 +67,13 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 Window::~Window() { destroyWindow(); }
 
+std::wstring Window::windowText() const {
+    if (!hwnd_) return {};
+    std::wstring s(static_cast<size_t>(GetWindowTextLengthW(hwnd_)) + 1, L'\0');
+    s.resize(static_cast<size_t>(GetWindowTextW(hwnd_, s.data(), static_cast<int>(s.size()))));
+    return s;
+}
+
 void Window::destroyWindow() {
     if (hwnd_) DestroyWindow(hwnd_);
 }
