@@ -21,6 +21,7 @@ public:
     bool allocationFailed() const { return empty() && askedWidth_ > 0 && askedHeight_ > 0; }
     int askedWidth() const { return askedWidth_; }
     int askedHeight() const { return askedHeight_; }
+    // Borrowed, all three: they belong to this bitmap and go with it.
     HDC dc() const { return dc_.get(); }
     HBITMAP handle() const { return bitmap_.get(); }
     uint32_t* bits() const { return bits_; }
@@ -49,6 +50,7 @@ public:
     bool IsEmpty() const { return !bmp_ || bmp_->empty(); }
     int Width() const { return bmp_ ? bmp_->width() : 0; }
     int Height() const { return bmp_ ? bmp_->height() : 0; }
+    // Borrowed: lives as long as any picture holds it.
     const Bitmap* bitmap() const { return bmp_.get(); }
 
 private:

@@ -178,6 +178,7 @@ bool MatchesAny(const std::wstring& name, const std::wstring& patterns) {
 }
 
 // The shell's own small folder icons, closed and open. Asked by attributes alone, so no disk is touched.
+// Borrowed: they are kept for the whole run.
 HICON FolderIcon(bool open) {
     auto load = [](UINT which) {
         SHFILEINFOW info{};

@@ -40,7 +40,7 @@ public:
 
     std::wstring Caption() const;
     void SetCaption(const std::wstring& text);
-    HWND hWnd() const { return hwnd(); }
+    HWND hWnd() const { return hwnd(); }  // borrowed, as hwnd()
     bool Visible() const;
     bool Enabled() const;
     int WindowState() const;  // 0 normal, 1 minimized, 2 maximized

@@ -83,6 +83,7 @@ public:
     }
     WindowDC(const WindowDC&) = delete;
     WindowDC& operator=(const WindowDC&) = delete;
+    // Borrowed: released by this holder.
     HDC get() const { return dc_; }
 
 private:
@@ -105,6 +106,7 @@ public:
     }
     MemoryDC(const MemoryDC&) = delete;
     MemoryDC& operator=(const MemoryDC&) = delete;
+    // Borrowed: deleted by this holder.
     HDC get() const { return dc_; }
     void select(HBITMAP bmp) {
         HGDIOBJ old = SelectObject(dc_, bmp);
@@ -117,6 +119,7 @@ private:
 };
 
 // Cached solid brushes by colour, for painting backgrounds and answering WM_CTLCOLOR*.
+// Borrowed: the cache keeps each brush for the whole run; never delete one.
 HBRUSH SolidBrushFor(Colour c);
 
 }  // namespace platform
