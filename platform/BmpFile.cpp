@@ -11,9 +11,12 @@
 #include "Error.h"
 #include "FileWrite.h"
 #include "Win32.h"
+#include "resources/Texts.h"
 
 namespace platform {
 namespace {
+PictureWriter pictureWriter;
+
 // 0x00RRGGBB pixels to the B, G, R bytes of a 24-bit row; four pixels make three words at a time.
 void PackRowPlain(const uint32_t* src, int w, uint8_t* dst) {
     int x = 0;
@@ -55,8 +58,13 @@ void PackRow(const uint32_t* src, int w, uint8_t* dst) {
 }
 }  // namespace
 
+void SimulatePictureWriter(PictureWriter writer) { pictureWriter = std::move(writer); }
+
 void SavePicture(const Picture& picture, const std::wstring& path) {
+    if (pictureWriter) return pictureWriter(picture, path);
     const Bitmap* bmp = picture.bitmap();
+    if (bmp && bmp->allocationFailed())
+        throw RuntimeError(texts::NoMemoryForPicture(bmp->askedWidth(), bmp->askedHeight()));
     if (!bmp || bmp->empty())
         throw RuntimeError(L"The picture has no pixels: its width or height is 0.");
     const int w = bmp->width(), h = bmp->height();

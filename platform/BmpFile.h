@@ -1,5 +1,6 @@
 // BMP files: a picture written as a 24-bit device-independent bitmap file.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "Bitmap.h"
@@ -11,5 +12,9 @@ namespace platform {
 // (WriteFileWhole). Raises RuntimeError with a description on failure, and then leaves nothing of
 // its own behind.
 void SavePicture(const Picture& picture, const std::wstring& path);
+// Tests stand in a writer of their own that SavePicture calls instead, to fail in ways a real
+// disk cannot be made to; an empty one goes back to the real writing.
+using PictureWriter = std::function<void(const Picture& picture, const std::wstring& path)>;
+void SimulatePictureWriter(PictureWriter writer);
 
 }  // namespace platform

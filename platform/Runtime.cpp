@@ -4,10 +4,12 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "Error.h"
 #include "Form.h"
+#include "resources/Texts.h"
 
 namespace platform {
 namespace {
@@ -24,6 +26,18 @@ std::wstring SystemErrorText(unsigned long code) {
     if (buf) LocalFree(buf);
     while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
     return text;
+}
+
+std::wstring CurrentErrorDescription() {
+    try {
+        throw;
+    } catch (const RuntimeError& e) {
+        return e.Description();
+    } catch (const std::bad_alloc&) {
+        return texts::kOutOfMemory;
+    } catch (...) {
+        return texts::kUnexpectedError;
+    }
 }
 
 std::wstring UCase(std::wstring text) {

@@ -23,6 +23,14 @@ inline constexpr wchar_t kDriveNotReady[] = L"ドライブの準備ができて�
 inline constexpr wchar_t kConfirmNameSuffix[] = L"でよろしいですか ";
 inline constexpr wchar_t kConfirmNameTitle[] = L"保存ファイルネーム";
 
+// What an error that is not one of the program's own says.
+inline constexpr wchar_t kUnexpectedError[] = L"An unexpected error occurred.";
+inline constexpr wchar_t kOutOfMemory[] = L"There is not enough memory.";
+inline std::wstring NoMemoryForPicture(int width, int height) {
+    return L"There is not enough memory for a picture of " + std::to_wstring(width) + L" x " +
+           std::to_wstring(height) + L" pixels.";
+}
+
 inline std::wstring CannotWrite(const std::wstring& path, const std::wstring& description) {
     return L"Can not write '" + path + L"'." + description;
 }

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
+#include <stdexcept>
 
 #include "output/frmFile.h"
+#include "platform/BmpFile.h"
 #include "platform/Error.h"
 #include "platform/FileWrite.h"
 #include "tests/Fixtures.h"
@@ -126,6 +129,8 @@ struct FailureCase {
     const wchar_t* description;  // for failures of our own making
     Fault fault = nullptr;       // a step of the replace made to fail
     int x2 = 110, y2 = 70;       // the drag from (10, 20)
+    // Stands in for the file writing, to fail in ways no disk can be made to.
+    void (*writer)(const platform::Picture&, const std::wstring&) = nullptr;
 };
 // Test names carry the case's name, not its bytes.
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -168,6 +173,22 @@ const FailureCase kFailures[] = {
      [](const test::TempDir& t) { WriteOld(t, L"old.bmp", FILE_ATTRIBUTE_ARCHIVE); },
      ERROR_ACCESS_DENIED, nullptr,
      [](platform::ReplaceStep s) { return s == platform::ReplaceStep::CreateBeside ? ERROR_ACCESS_DENIED : 0ul; }},
+    // Far more than a 32-bit process can hold: the cut's bitmap cannot be made.
+    {"inside_too_large_to_hold", L"huge.bmp", [](const test::TempDir&) {}, 0,
+     L"There is not enough memory for a picture of 29989 x 29979 pixels.", nullptr, 30000, 30000},
+    {"memory_runs_out_while_writing", L"shot.bmp", [](const test::TempDir&) {}, 0, L"There is not enough memory.",
+     nullptr, 110, 70, [](const platform::Picture&, const std::wstring&) { throw std::bad_alloc(); }},
+    {"fault_that_is_no_runtime_error", L"shot.bmp", [](const test::TempDir&) {}, 0, L"An unexpected error occurred.",
+     nullptr, 110, 70, [](const platform::Picture&, const std::wstring&) { throw std::logic_error("broken"); }},
+};
+
+// The stand-in writer for the length of a test.
+class WriterStandIn {
+public:
+    explicit WriterStandIn(platform::PictureWriter w) {
+        if (w) platform::SimulatePictureWriter(std::move(w));
+    }
+    ~WriterStandIn() { platform::SimulatePictureWriter({}); }
 };
 
 class SaveImageFailure : public testing::TestWithParam<FailureCase> {};
@@ -177,6 +198,7 @@ TEST_P(SaveImageFailure, BeepsReportsThePathAndTheCauseResetsTheSelectionAndLeav
     test::TempDir tmp;
     c.setUp(tmp);
     const Faults faults(c.fault);
+    WriterStandIn writer(c.writer);
     const auto filesBefore = tmp.contents();
     frmCapture& f = test::StartMainWindow();
     test::PaintPattern(f.picDisplay);
