@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "platform/Metrics.h"
+#include "platform/Numbers.h"
 #include "selection/Outline.h"
 
 namespace test {
@@ -158,6 +160,10 @@ void PutClipboardText(const std::wstring& text) {
     SetClipboardData(CF_UNICODETEXT, mem);
     CloseClipboard();
 }
+
+int Dpi() { return platform::SystemDpi(); }
+
+long Px(double twips) { return platform::RoundEven(twips / TwipsPerPixel()); }
 
 frmCapture& StartMainWindow() {
     frmCapture& f = platform::Load<frmCapture>();
