@@ -142,8 +142,9 @@ TEST_P(PreviewFrames, GiveAClientAreaExactlyAsLargeAsTheInside) {
     frmCapture& f = test::StartMainWindow();
     test::PaintPattern(f.picDisplay);
     const test::Pixels picture = test::Snapshot(f.picDisplay);
-    for (const auto& [x1, y1, x2, y2] : {std::tuple{10, 20, 310, 220}, std::tuple{400, 300, 257, 211}}) {
-        SCOPED_TRACE(std::to_string(x2 - x1) + " x " + std::to_string(y2 - y1));
+    // Both wider than the smallest window the system allows, at 144 DPI too.
+    for (const auto& [x1, y1, x2, y2] : {std::tuple{10, 20, 310, 220}, std::tuple{420, 300, 200, 211}}) {
+        SCOPED_TRACE(std::to_string(std::abs(x2 - x1)) + " x " + std::to_string(std::abs(y2 - y1)));
         test::Drag(f, x1, y1, x2, y2);
         f.cmdView_Click();
         frmView* v = platform::Loaded<frmView>();
@@ -179,7 +180,7 @@ TEST(Preview, ASecondPreviewRefitsAndRefillsTheOpenWindowWhereItStands) {
     SetWindowPos(first, HWND_TOP, 420, 330, 0, 0, SWP_NOSIZE);  // the user moved it
     test::Settle(100);
 
-    test::Drag(f, 530, 300, 400, 350);
+    test::Drag(f, 530, 300, 340, 350);
     test::ClickAt(f.cmdView.hwnd(), 5, 5);  // the main window comes to the front, then the preview again
     test::Settle(200);
     ASSERT_EQ(platform::Loaded<frmView>(), v);
@@ -192,9 +193,9 @@ TEST(Preview, ASecondPreviewRefitsAndRefillsTheOpenWindowWhereItStands) {
     EXPECT_EQ(outer.left, 420);
     EXPECT_EQ(outer.top, 330);
     const SIZE client = ClientSize(first);
-    EXPECT_EQ(client.cx, 129);
+    EXPECT_EQ(client.cx, 189);
     EXPECT_EQ(client.cy, 49);
-    ExpectShows(*v, test::Cut(picture, 401, 301, 129, 49));
+    ExpectShows(*v, test::Cut(picture, 341, 301, 189, 49));
 }
 
 TEST(Preview, AClickInTheClientAreaClosesItAndOneOnTheCaptionDoesNot) {
