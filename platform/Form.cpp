@@ -122,12 +122,7 @@ void Form::create() {
 
 void Form::applyArt() {
     // The icons at the sizes the system shows them at this DPI.
-    const HINSTANCE self = GetModuleHandleW(nullptr);
-    const int bigSize = SystemMetric(SM_CXICON, dpi_), smallSize = SystemMetric(SM_CXSMICON, dpi_);
-    HICON big = static_cast<HICON>(LoadImageW(self, MAKEINTRESOURCEW(1), IMAGE_ICON, bigSize, bigSize, 0));
-    HICON small = static_cast<HICON>(LoadImageW(self, MAKEINTRESOURCEW(1), IMAGE_ICON, smallSize, smallSize, 0));
-    if (big) SendMessageW(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
-    if (small) SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+    icons_.set(hwnd(), SystemMetric(SM_CXICON, dpi_), SystemMetric(SM_CXSMICON, dpi_));
     if (design_.pictureId) SetPicture(LoadPictureResource(design_.pictureId, dpi_));
 }
 
@@ -171,7 +166,9 @@ void Form::Show(int modal) {
     const int before = resizeRaised_;
     const HWND self = hwnd(), previous = GetActiveWindow();
     const bool wasVisible = IsWindowVisible(hwnd());
-    ShowWindow(hwnd(), IsIconic(hwnd()) ? SW_RESTORE : SW_SHOW);
+    // A hidden form comes back as it went, minimized or not (a capture hides and shows the main
+    // window); a minimized one that was on the screen already is restored for the user to see.
+    ShowWindow(hwnd(), wasVisible && IsIconic(hwnd()) ? SW_RESTORE : SW_SHOW);
     // Showing a form that is already on the screen brings it to the front, where the user sees it.
     if (wasVisible) {
         SetWindowPos(hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -228,6 +225,7 @@ void Form::release() {
     std::erase(loadedForms, this);
     // The owner-less dialog going away must not leave the program without an active window.
     destroyWindow();
+    icons_.release();
     if (retire_) std::exchange(retire_, nullptr)();
 }
 
@@ -237,10 +235,7 @@ void Form::discard() {
 }
 
 std::wstring Form::Caption() const {
-    if (!hwnd()) return design_.caption;
-    std::wstring s(static_cast<size_t>(GetWindowTextLengthW(hwnd())) + 1, L'\0');
-    s.resize(static_cast<size_t>(GetWindowTextW(hwnd(), s.data(), static_cast<int>(s.size()))));
-    return s;
+    return hwnd() ? windowText() : design_.caption;
 }
 
 void Form::SetCaption(const std::wstring& text) {

@@ -5,12 +5,14 @@
 #include <cstdlib>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "app/frmAbout.h"
 #include "capture/frmSetTime.h"
 #include "platform/Metrics.h"
 #include "platform/Numbers.h"
 #include "platform/Screen.h"
+#include "resources/ResourceIds.h"
 #include "tests/Fixtures.h"
 
 namespace {
@@ -210,6 +212,55 @@ TEST(Dpi, MovedTo144AndBackTheTimerDialogLaysItselfOutAgain) {
         EXPECT_EQ(FontHeightOf(d.cmdOK), fontHeight);
     }
     d.Unload();
+}
+
+// The width of the icon a window shows, big or small.
+int IconSize(HWND window, WPARAM which) {
+    HICON icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, which, 0));
+    ICONINFO info{};
+    if (!icon || !GetIconInfo(icon, &info)) return 0;
+    BITMAP bm{};
+    GetObjectW(info.hbmMask, sizeof(bm), &bm);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return bm.bmWidth;
+}
+
+TEST(Dpi, WindowsShowTheIconAtTheSizesOfTheirDpi) {
+    frmCapture& f = test::StartMainWindow();
+    for (const auto& [dpi, big, small] : {std::tuple{96, 32, 16}, std::tuple{144, 48, 24}, std::tuple{96, 32, 16}}) {
+        MoveToDpi(f.hWnd(), dpi);
+        SCOPED_TRACE(std::to_string(dpi) + " DPI");
+        EXPECT_EQ(IconSize(f.hWnd(), ICON_BIG), big);
+        EXPECT_EQ(IconSize(f.hWnd(), ICON_SMALL), small);
+    }
+}
+
+#pragma pack(push, 2)
+struct IconEntry {  // an entry of an icon group resource
+    BYTE width, height, colours, reserved;
+    WORD planes, bitCount;
+    DWORD bytes;
+    WORD id;
+};
+#pragma pack(pop)
+
+TEST(Art, TheIconHoldsEverySizeAndThe32By32SixteenColourImage) {
+    HRSRC res = FindResourceW(nullptr, MAKEINTRESOURCEW(IDI_VISTREL), reinterpret_cast<LPCWSTR>(RT_GROUP_ICON));
+    ASSERT_NE(res, nullptr);
+    const auto* group = static_cast<const WORD*>(LockResource(LoadResource(nullptr, res)));
+    ASSERT_NE(group, nullptr);
+    const WORD count = group[2];
+    const auto* entries = reinterpret_cast<const IconEntry*>(group + 3);
+    std::vector<int> sizes;
+    bool sixteenColours32 = false;
+    for (WORD i = 0; i < count; ++i) {
+        const IconEntry& e = entries[i];
+        sizes.push_back(e.width ? e.width : 256);
+        if (e.width == 32 && e.height == 32 && e.colours == 16 && e.bitCount == 4) sixteenColours32 = true;
+    }
+    EXPECT_EQ(sizes, (std::vector<int>{16, 24, 32, 48, 256}));
+    EXPECT_TRUE(sixteenColours32);
 }
 
 }  // namespace
