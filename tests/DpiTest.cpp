@@ -19,13 +19,7 @@ namespace {
 
 using platform::RoundEven;
 
-// Where a control's window really is, in its parent's client area.
-RECT PlaceOf(const platform::Control& c) {
-    RECT r;
-    GetWindowRect(c.hwnd(), &r);
-    MapWindowPoints(HWND_DESKTOP, GetParent(c.hwnd()), reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
+using test::PlaceOf;
 
 LONG FontHeightOf(const platform::Control& c) {
     LOGFONTW lf{};

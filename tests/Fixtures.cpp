@@ -165,6 +165,13 @@ int Dpi() { return platform::SystemDpi(); }
 
 long Px(double twips) { return platform::RoundEven(twips / TwipsPerPixel()); }
 
+RECT PlaceOf(const platform::Control& c) {
+    RECT r;
+    GetWindowRect(c.hwnd(), &r);
+    MapWindowPoints(HWND_DESKTOP, GetParent(c.hwnd()), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
 frmCapture& StartMainWindow() {
     frmCapture& f = platform::Load<frmCapture>();
     f.Show();

@@ -90,6 +90,9 @@ Row AtThisDpi(std::initializer_list<Row> rows) {
     return *rows.begin();
 }
 
+// Where a control's window really is, in its parent's client area.
+RECT PlaceOf(const platform::Control& c);
+
 // The main window, loaded and shown as at program start.
 frmCapture& StartMainWindow();
 

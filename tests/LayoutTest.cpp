@@ -21,13 +21,7 @@ frmCapture& StartOn(int screenWidth, int screenHeight, int clientWidth, int clie
     return f;
 }
 
-// Where a control's window really is, in its parent's client area.
-RECT PlaceOf(const platform::Control& c) {
-    RECT r;
-    GetWindowRect(c.hwnd(), &r);
-    MapWindowPoints(HWND_DESKTOP, GetParent(c.hwnd()), reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
+using test::PlaceOf;
 
 // The place in the window's scale, and the window there, rounded halves to even.
 void ExpectPlaced(const platform::Control& c, double left, double top, double width, double height,
