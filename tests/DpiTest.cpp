@@ -28,12 +28,15 @@ LONG FontHeightOf(const platform::Control& c) {
 }
 
 // The message a window gets when it moves to a monitor of another DPI, with the system's suggestion of
-// where it should be: here, where it is.
-void MoveToDpi(HWND window, int dpi) {
+// where it should be: where it is, moved by (dx, dy) and grown by (dw, dh).
+void MoveToDpi(HWND window, int dpi, int dx = 0, int dy = 0, int dw = 0, int dh = 0) {
     RECT r;
     GetWindowRect(window, &r);
-    SendMessageW(window, platform::kDpiChanged, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&r));
+    RECT suggested{r.left + dx, r.top + dy, r.right + dx + dw, r.bottom + dy + dh};
+    SendMessageW(window, platform::kDpiChanged, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
     test::Settle(50);
+    GetWindowRect(window, &r);
+    EXPECT_TRUE(EqualRect(&r, &suggested)) << "the window takes the suggested rectangle";
 }
 
 TEST(Dpi, TheSuiteRunsAtTheDpiTheTestScriptSet) {
@@ -186,9 +189,10 @@ TEST(Dpi, MovedTo144AndBackTheTimerDialogLaysItselfOutAgain) {
                     {d.cmdOK, layout::frmSetTime.cmdOK, "cmdOK"},
                     {d.chkTimer, layout::frmSetTime.chkTimer, "chkTimer"},
                     {d.cmdCancel, layout::frmSetTime.cmdCancel, "cmdCancel"}};
-    for (const auto& [dpi, twipsPerPixel, fontHeight] : {std::tuple{96, 15.0, -13L}, std::tuple{144, 10.0, -20L},
-                                                          std::tuple{96, 15.0, -13L}}) {
-        MoveToDpi(d.hWnd(), dpi);
+    // Each time somewhere else, larger at 144 DPI and smaller again at 96.
+    for (const auto& [dpi, twipsPerPixel, fontHeight, grow] :
+         {std::tuple{96, 15.0, -13L, 0}, std::tuple{144, 10.0, -20L, 40}, std::tuple{96, 15.0, -13L, -40}}) {
+        MoveToDpi(d.hWnd(), dpi, 12, 8, grow * 3 / 2, grow);
         SCOPED_TRACE(std::to_string(dpi) + " DPI");
         EXPECT_EQ(d.Dpi(), dpi);
         for (const auto& k : controls) {
