@@ -149,8 +149,9 @@ vistrel_display_up() {
 # the desktop, which read it as they start. Call it after vistrel_display_up.
 vistrel_set_dpi() {
   local want="$1" now
-  now="$(wine reg query 'HKCU\Control Panel\Desktop' /v LogPixels </dev/null 2>/dev/null | tr -d '\r' |
-    awk '$1 == "LogPixels" { print $3 }')"
+  # A new prefix has no LogPixels yet, and reg query then fails: that is 96 DPI.
+  now="$({ wine reg query 'HKCU\Control Panel\Desktop' /v LogPixels </dev/null 2>/dev/null || true; } |
+    tr -d '\r' | awk '$1 == "LogPixels" { print $3 }')"
   [[ $(( ${now:-96} )) -eq $want ]] && return 0
   echo "vistrel: Wine at $want DPI"
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$want" /f </dev/null >/dev/null 2>&1
