@@ -96,6 +96,7 @@ private:
     void raiseResize();
 
     const FormSpec& design_;
+    HWND focused_ = nullptr;  // the control that had the focus last, given it back on activation
     bool loaded_ = false;
     bool shownOnce_ = false;
     bool clickArmed_ = false;

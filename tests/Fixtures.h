@@ -75,6 +75,34 @@ Pixels Cut(const Pixels& p, int left, int top, int width, int height);
 // Replaces the clipboard's content with a text.
 void PutClipboardText(const std::wstring& text);
 
+// Another program holds the clipboard open for the length of the object.
+class HeldClipboard {
+public:
+    HeldClipboard();
+    ~HeldClipboard();
+    HeldClipboard(const HeldClipboard&) = delete;
+    HeldClipboard& operator=(const HeldClipboard&) = delete;
+    bool started() const { return started_; }
+
+private:
+    HANDLE held_, release_;
+    PROCESS_INFORMATION pi_{};
+    bool started_ = false;
+};
+
+// A window over the whole screen that paints PatternPixel, beneath the windows shown after it:
+// what a capture sees where no window of the program stands.
+class PatternWindow {
+public:
+    PatternWindow();
+    ~PatternWindow();
+    PatternWindow(const PatternWindow&) = delete;
+    PatternWindow& operator=(const PatternWindow&) = delete;
+
+private:
+    HWND hwnd_;
+};
+
 // The main window, loaded and shown as at program start.
 frmCapture& StartMainWindow();
 
