@@ -1,5 +1,3 @@
-#include <new>
-
 #include "app/frmCapture.h"
 #include "output/frmFile.h"
 #include "platform/Error.h"
@@ -31,10 +29,8 @@ void frmCapture::SaveImage() {
                 picBuffer.SetPicture(Picture::Empty());
                 picBuffer.SetAutoRedraw(false);
             }
-        } catch (const RuntimeError& e) {
-            report(e.Description());
-        } catch (const std::bad_alloc&) {
-            report(L"There is not enough memory to write the picture.");
+        } catch (...) {  // whatever went wrong, the user hears of it and the selection is reset
+            report(CurrentErrorDescription());
         }
     }
     ResetSelection();

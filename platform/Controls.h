@@ -39,7 +39,7 @@ public:
     // Raised through the form (WM_COMMAND, WM_?SCROLL, WM_CTLCOLOR*).
     virtual void onCommand(int /*code*/) {}
     virtual void onScroll(int /*code*/) {}
-    virtual LRESULT onColour(HDC dc);
+    LRESULT onColour(HDC dc);
     // WM_DRAWITEM for an owner-drawn control; false leaves it to Windows.
     virtual bool onDrawItem(const DRAWITEMSTRUCT& /*item*/) { return false; }
 
@@ -222,7 +222,7 @@ public:
     };
     std::function<void()> TimerEvent;
     bool Enabled() const { return enabled_; }
-    virtual void SetEnabled(bool on);  // enabling a running timer changes nothing
+    void SetEnabled(bool on);  // enabling a running timer changes nothing
     int Interval() const { return interval_; }
     void onTick();
     UINT_PTR id() const { return id_; }
@@ -247,7 +247,7 @@ public:
     const MenuSpec& design() const { return design_; }
     int id() const { return id_; }
     bool Enabled() const { return enabled_; }
-    virtual void SetEnabled(bool on);
+    void SetEnabled(bool on);
     std::wstring Caption() const { return design_.caption; }
 
 private:

@@ -7,6 +7,7 @@
 #include "Layout.h"
 #include "Surface.h"
 #include "Window.h"
+#include "WindowIcons.h"
 
 namespace platform {
 
@@ -39,7 +40,7 @@ public:
 
     std::wstring Caption() const;
     void SetCaption(const std::wstring& text);
-    HWND hWnd() const { return hwnd(); }
+    HWND hWnd() const { return hwnd(); }  // borrowed, as hwnd()
     bool Visible() const;
     bool Enabled() const;
     int WindowState() const;  // 0 normal, 1 minimized, 2 maximized
@@ -105,6 +106,7 @@ private:
     std::vector<MenuItem*> menus_;
     std::vector<Timer*> timers_;
     HMENU menuBar_ = nullptr;
+    WindowIcons icons_;  // destroyed after the window
     std::function<void()> retire_;
 };
 

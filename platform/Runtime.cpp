@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "Error.h"
@@ -15,6 +16,7 @@ namespace {
 int beeps = 0;
 bool ended = false;
 HelpViewer helpViewer;
+PictureWriter pictureWriter;
 }  // namespace
 
 std::wstring SystemErrorText(unsigned long code) {
@@ -25,6 +27,18 @@ std::wstring SystemErrorText(unsigned long code) {
     if (buf) LocalFree(buf);
     while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
     return text;
+}
+
+std::wstring CurrentErrorDescription() {
+    try {
+        throw;
+    } catch (const RuntimeError& e) {
+        return e.Description();
+    } catch (const std::bad_alloc&) {
+        return L"There is not enough memory.";
+    } catch (...) {
+        return L"An unexpected error occurred.";
+    }
 }
 
 std::wstring UCase(std::wstring text) {
@@ -201,8 +215,14 @@ void PackRow(const uint32_t* src, int w, uint8_t* dst) {
 }
 }  // namespace
 
+void SimulatePictureWriter(PictureWriter writer) { pictureWriter = std::move(writer); }
+
 void SavePicture(const Picture& picture, const std::wstring& path) {
+    if (pictureWriter) return pictureWriter(picture, path);
     const Bitmap* bmp = picture.bitmap();
+    if (bmp && bmp->allocationFailed())
+        throw RuntimeError(L"There is not enough memory for a picture of " + std::to_wstring(bmp->askedWidth()) +
+                           L" x " + std::to_wstring(bmp->askedHeight()) + L" pixels.");
     if (!bmp || bmp->empty())
         throw RuntimeError(L"The picture has no pixels: its width or height is 0.");
     const int w = bmp->width(), h = bmp->height();

@@ -40,6 +40,10 @@ std::wstring UCase(std::wstring text);
 // once the whole new file has been written beside it; a directory or a read-only file is refused.
 // Raises RuntimeError with a description on failure, and then leaves nothing of its own behind.
 void SavePicture(const Picture& picture, const std::wstring& path);
+// Tests stand in a writer of their own that SavePicture calls instead, to fail in ways a real
+// disk cannot be made to; an empty one goes back to the real writing.
+using PictureWriter = std::function<void(const Picture& picture, const std::wstring& path)>;
+void SimulatePictureWriter(PictureWriter writer);
 
 // The clipboard's content of a format as a picture; the empty picture when there is none.
 Picture ClipboardGetData(unsigned format);

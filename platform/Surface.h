@@ -41,7 +41,9 @@ public:
     void SetPicture(const Picture& p);
     // The persistent image itself, as a picture.
     Picture Image() const { return Picture(image_); }
-    // The persistent image's DC while AutoRedraw is on, else the window's own.
+    // The persistent image's DC while AutoRedraw is on, else the window's own (CS_OWNDC).
+    // Borrowed either way: the caller neither releases nor deletes it, and it serves for the one
+    // routine that asked, since the image changes with the box's size.
     HDC hDC() const;
 
     // An unfilled box between two corners in either order, corners included, in the current pen.
@@ -55,6 +57,7 @@ public:
     size_t XorBoxesShown() const { return xorBoxes_.size(); }
     void EraseXorBoxes();
 
+    // Borrowed: valid until the image next changes size.
     const Bitmap& image() const { return *image_; }
 
 protected:

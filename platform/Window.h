@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "Win32.h"
 
 namespace platform {
@@ -11,7 +13,10 @@ LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
 class Window {
 public:
     virtual ~Window();
+    // Borrowed: the window stays ours; null before it is built and once it has gone.
     HWND hwnd() const { return hwnd_; }
+    // Its text: a caption, a button's label, an edit control's content. Empty without a window.
+    std::wstring windowText() const;
 
 protected:
     Window() = default;

@@ -1,6 +1,9 @@
 // Save As: what lands in the file, how a failure is reported, and the selection reset on every way out.
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
+
 #include "output/frmFile.h"
 #include "platform/Error.h"
 #include "tests/Fixtures.h"
@@ -88,6 +91,8 @@ struct FailureCase {
     DWORD error;                 // its description follows the prompt; 0: `description` instead
     const wchar_t* description;  // for failures of our own making
     int x2 = 110, y2 = 70;       // the drag from (10, 20)
+    // Stands in for the file writing, to fail in ways no disk can be made to.
+    void (*writer)(const platform::Picture&, const std::wstring&) = nullptr;
 };
 // Test names carry the case's name, not its bytes.
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -109,6 +114,22 @@ const FailureCase kFailures[] = {
      ERROR_ACCESS_DENIED, nullptr},
     {"inside_zero_pixels_wide", L"thin.bmp", [](const test::TempDir&) {}, 0,
      L"The selection has no pixels inside its outline: its inside is 0 x 49 pixels.", 11, 70},
+    // Far more than a 32-bit process can hold: the cut's bitmap cannot be made.
+    {"inside_too_large_to_hold", L"huge.bmp", [](const test::TempDir&) {}, 0,
+     L"There is not enough memory for a picture of 29989 x 29979 pixels.", 30000, 30000},
+    {"memory_runs_out_while_writing", L"shot.bmp", [](const test::TempDir&) {}, 0, L"There is not enough memory.",
+     110, 70, [](const platform::Picture&, const std::wstring&) { throw std::bad_alloc(); }},
+    {"fault_that_is_no_runtime_error", L"shot.bmp", [](const test::TempDir&) {}, 0, L"An unexpected error occurred.",
+     110, 70, [](const platform::Picture&, const std::wstring&) { throw std::logic_error("broken"); }},
+};
+
+// The stand-in writer for the length of a test.
+class WriterStandIn {
+public:
+    explicit WriterStandIn(platform::PictureWriter w) {
+        if (w) platform::SimulatePictureWriter(std::move(w));
+    }
+    ~WriterStandIn() { platform::SimulatePictureWriter({}); }
 };
 
 class SaveImageFailure : public testing::TestWithParam<FailureCase> {};
@@ -117,6 +138,7 @@ TEST_P(SaveImageFailure, BeepsReportsThePathAndTheCauseResetsTheSelectionAndLeav
     const FailureCase& c = GetParam();
     test::TempDir tmp;
     c.setUp(tmp);
+    WriterStandIn writer(c.writer);
     const auto filesBefore = tmp.contents();
     frmCapture& f = test::StartMainWindow();
     test::PaintPattern(f.picDisplay);
