@@ -112,8 +112,30 @@ void CaptureWithItsClipboardBox(frmCapture& f) {
     ASSERT_TRUE(watcher.seen());
 }
 
+// The capture from the menu bar's access key, as the user types it: Alt goes up while the window
+// is away.
+void CaptureByAltR(frmCapture& f) {
+    test::PatternWindow pattern;
+    SetWindowPos(f.hWnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    test::Settle(100);
+    const test::Pixels before = test::Snapshot(f.picDisplay);
+    INPUT in[4] = {};
+    for (INPUT& i : in) i.type = INPUT_KEYBOARD;
+    in[0].ki.wVk = VK_MENU;
+    in[1].ki.wVk = 'R';
+    in[2].ki.wVk = 'R';
+    in[2].ki.dwFlags = KEYEVENTF_KEYUP;
+    in[3].ki.wVk = VK_MENU;
+    in[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(4, in, sizeof(INPUT));
+    ASSERT_TRUE(test::RunUntil([&] { return test::Snapshot(f.picDisplay) != before && f.Visible(); }, 5000))
+        << "Alt+R took no picture";
+    test::Settle(300);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, KeyboardAfter,
-                         testing::Values(AwayCase{"a_capture", Capture}, AwayCase{"the_about_box", AboutBox},
+                         testing::Values(AwayCase{"a_capture", Capture}, AwayCase{"a_capture_by_alt_r", CaptureByAltR},
+                                         AwayCase{"the_about_box", AboutBox},
                                          AwayCase{"save_as_cancelled", SaveAsCancelled},
                                          AwayCase{"a_message_box", MessageBox},
                                          AwayCase{"a_capture_with_its_clipboard_box", CaptureWithItsClipboardBox}),
