@@ -327,8 +327,8 @@ LRESULT Form::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_ACTIVATE:
             // Hidden and shown again, or back from a dialog or a message box: the control that had the
             // focus gets it again, not the form itself.
-            if (LOWORD(wp) != WA_INACTIVE && !HIWORD(wp) && focused_ && IsWindow(focused_) && IsChild(hwnd(), focused_) &&
-                IsWindowVisible(focused_) && IsWindowEnabled(focused_)) {
+            if (LOWORD(wp) != WA_INACTIVE && !HIWORD(wp) && focused_ && IsWindow(focused_) &&
+                IsChild(hwnd(), focused_) && IsWindowVisible(focused_) && IsWindowEnabled(focused_)) {
                 ::SetFocus(focused_);
                 return 0;
             }

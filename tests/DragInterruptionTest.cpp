@@ -10,7 +10,9 @@
 
 namespace {
 
-LPARAM At(int x, int y) { return MAKELPARAM(static_cast<WORD>(static_cast<short>(x)), static_cast<WORD>(static_cast<short>(y))); }
+LPARAM At(int x, int y) {
+    return MAKELPARAM(static_cast<WORD>(static_cast<short>(x)), static_cast<WORD>(static_cast<short>(y)));
+}
 
 void Press(frmCapture& f, int x, int y) { SendMessageW(f.picDisplay.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, At(x, y)); }
 void MoveHeld(frmCapture& f, int x, int y) { SendMessageW(f.picDisplay.hwnd(), WM_MOUSEMOVE, MK_LBUTTON, At(x, y)); }
@@ -85,7 +87,8 @@ void AnotherWindowTakesIt(frmCapture& f) {
 void KeyboardScroll(frmCapture& f) { Key(f.hsbDisplay.hwnd(), VK_RIGHT); }
 void SpaceOnChkAll(frmCapture& f) { Key(f.chkAll.hwnd(), VK_SPACE); }
 void ClickNotice(frmCapture& f) {
-    SendMessageW(f.hWnd(), WM_COMMAND, MAKEWPARAM(f.chkAll.id(), BN_CLICKED), reinterpret_cast<LPARAM>(f.chkAll.hwnd()));
+    SendMessageW(f.hWnd(), WM_COMMAND, MAKEWPARAM(f.chkAll.id(), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(f.chkAll.hwnd()));
 }
 void CountdownEnds(frmCapture& f) {
     timerSeconds = 1;
@@ -96,14 +99,14 @@ void CountdownEnds(frmCapture& f) {
     ASSERT_FALSE(f.Timer1.Enabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, DragBrokenInto,
-    testing::Values(Interruption{"the_mouse_is_lost", LoseTheMouse, true, false, 0},
-                    Interruption{"another_window_takes_the_mouse", AnotherWindowTakesIt, true, false, 0},
-                    Interruption{"keyboard_scroll", KeyboardScroll, false, false, 0},
-                    Interruption{"space_on_chkAll", SpaceOnChkAll, false, false, 1},
-                    Interruption{"chkAll_clicked", ClickNotice, false, false, 1},
-                    Interruption{"countdown_ends", CountdownEnds, false, true, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, DragBrokenInto,
+                         testing::Values(Interruption{"the_mouse_is_lost", LoseTheMouse, true, false, 0},
+                                         Interruption{"another_window_takes_the_mouse", AnotherWindowTakesIt, true,
+                                                      false, 0},
+                                         Interruption{"keyboard_scroll", KeyboardScroll, false, false, 0},
+                                         Interruption{"space_on_chkAll", SpaceOnChkAll, false, false, 1},
+                                         Interruption{"chkAll_clicked", ClickNotice, false, false, 1},
+                                         Interruption{"countdown_ends", CountdownEnds, false, true, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -77,38 +77,40 @@ std::vector<Step> Parse(const std::string& text) {
     return steps;
 }
 
+// How often each step comes, in percent. Presses, dialogs and Save As come only between drags:
+// the button is down during one, and the pointer is on the picture.
+struct Share {
+    Op op;
+    int percent;
+    bool betweenDrags;
+};
+constexpr Share kShares[] = {
+    {Op::Press, 14, true},      {Op::Move, 26, false},       {Op::Hover, 4, false},    {Op::Release, 12, false},
+    {Op::LoseMouse, 4, false},  {Op::Scroll, 6, false},      {Op::Space, 4, false},    {Op::ClickAll, 3, false},
+    {Op::Clear, 3, false},      {Op::Capture, 5, false},     {Op::Tick, 6, false},     {Op::SaveOk, 3, true},
+    {Op::SaveCancel, 2, true},  {Op::SaveFail, 1, true},     {Op::Preview, 3, true},   {Op::TimerDialog, 2, true},
+    {Op::TimerCancel, 2, true},
+};
+
 // Mostly mouse work over and beyond the picture, now and then a key, a command or a dialog.
-// Dialogs and Save As come only between drags: the mouse is on the picture then.
 std::vector<Step> Generate(uint32_t seed, int count) {
     std::mt19937 rng(seed);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     auto point = [&] { return pick(0, 9) == 0 ? pick(-80, 1150) : pick(0, 500); };
     std::vector<Step> steps;
-    bool dragging = false;
+    bool dragging = false;  // as far as the steps tell; a scroll or a tick may have ended it already
     while (static_cast<int>(steps.size()) < count) {
-        const int r = pick(0, 99);
-        Step st{Op::Hover};
-        if (r < 14) {
-            if (dragging) continue;  // the button is down already
-            st = {Op::Press, point(), point()};
+        int r = pick(0, 99);
+        const Share* share = kShares;
+        while (r >= share->percent) r -= (share++)->percent;
+        if (share->betweenDrags && dragging) continue;
+        Step st{share->op};
+        switch (st.op) {
+            case Op::Press: case Op::Move: case Op::Hover: case Op::Release: st.a = point(), st.b = point(); break;
+            case Op::Scroll: st.a = pick(0, 3); break;
+            case Op::TimerDialog: case Op::TimerCancel: st.a = pick(0, 1), st.b = pick(0, 4); break;
+            default: break;
         }
-        else if (r < 40) st = {Op::Move, point(), point()};
-        else if (r < 44) st = {Op::Hover, point(), point()};
-        else if (r < 56) st = {Op::Release, point(), point()};
-        else if (r < 60) st = {Op::LoseMouse};
-        else if (r < 66) st = {Op::Scroll, pick(0, 3)};
-        else if (r < 70) st = {Op::Space};
-        else if (r < 73) st = {Op::ClickAll};
-        else if (r < 76) st = {Op::Clear};
-        else if (r < 81) st = {Op::Capture};
-        else if (r < 87) st = {Op::Tick};
-        else if (dragging) continue;
-        else if (r < 90) st = {Op::SaveOk};
-        else if (r < 92) st = {Op::SaveCancel};
-        else if (r < 93) st = {Op::SaveFail};
-        else if (r < 96) st = {Op::Preview};
-        else if (r < 98) st = {Op::TimerDialog, pick(0, 1), pick(0, 4)};
-        else st = {Op::TimerCancel, pick(0, 1), pick(0, 4)};
         if (st.op == Op::Press) dragging = true;
         if (st.op == Op::Release || st.op == Op::LoseMouse) dragging = false;
         steps.push_back(st);
@@ -122,7 +124,7 @@ struct Model {
     test::Pixels base;  // the picture without any outline: as captured, or empty
     int sx = 0, sy = 0, ex = 0, ey = 0;
     bool dragging = false;
-    int cx = 0, cy = 0;      // the rubber band's second corner while dragging
+    int cx = 0, cy = 0;        // the rubber band's second corner while dragging
     int lastX = 0, lastY = 0;  // where the picture last saw the pointer in the drag
     int mode = 1;
     bool timerOn = false, counting = false;
@@ -145,9 +147,9 @@ struct Counts {
                system.user > c.system.user;
     }
     std::string text() const {
-        return std::to_string(held.gdi) + " GDI and " + std::to_string(held.user) + " USER objects held (system: " +
-               std::to_string(system.gdi) + ", " + std::to_string(system.user) + "), " +
-               std::to_string(memory / 1024) + " KiB";
+        return std::to_string(held.gdi) + " GDI and " + std::to_string(held.user) +
+               " USER objects held (system: " + std::to_string(system.gdi) + ", " + std::to_string(system.user) +
+               "), " + std::to_string(memory / 1024) + " KiB";
     }
 };
 Counts Measure() {
@@ -280,8 +282,7 @@ private:
                 if (m_.dragging) release(m_.lastX, m_.lastY);
                 break;
             case Op::Scroll: {
-                platform::ScrollBar& bar =
-                    st.a < 2 ? static_cast<platform::ScrollBar&>(f_.hsbDisplay) : f_.vsbDisplay;
+                platform::ScrollBar& bar = st.a < 2 ? static_cast<platform::ScrollBar&>(f_.hsbDisplay) : f_.vsbDisplay;
                 const int before = bar.Value();
                 Key(bar.hwnd(), st.a == 0 ? VK_RIGHT : st.a == 1 ? VK_LEFT : st.a == 2 ? VK_DOWN : VK_UP);
                 const int step = (st.a % 2 == 0 ? 1 : -1) * bar.SmallChange();
@@ -343,7 +344,8 @@ private:
     }
 
     void save(bool accept, bool failing) {
-        const std::wstring path = failing ? tmp_ / L"missing\\x.bmp" : tmp_ / (L"s" + std::to_wstring(++saves_) + L".bmp");
+        const std::wstring path =
+            failing ? tmp_ / L"missing\\x.bmp" : tmp_ / (L"s" + std::to_wstring(++saves_) + L".bmp");
         const test::Pixels shown = test::Snapshot(f_.picDisplay);
         const SelectionInterior in = InteriorOf(m_.sx, m_.sy, m_.ex, m_.ey);
         const bool empty = m_.mode == 0 && (in.width == 0 || in.height == 0);
@@ -359,7 +361,8 @@ private:
             Command(f_, f_.M_F_SAVE.id());
             if (!script.finished()) stepFault_ = "the Save-As dialog was not driven through";
             if (boxExpected && !box.wait(3000)) stepFault_ = "no failure message";
-            if (!boxExpected && box.seen()) stepFault_ = "an unexpected message: " + std::string(box.text().begin(), box.text().end());
+            if (!boxExpected && box.seen())
+                stepFault_ = "an unexpected message: " + std::string(box.text().begin(), box.text().end());
         }
         if (accept && !boxExpected) {
             const test::Pixels file = test::ReadBmp(path);
@@ -393,7 +396,8 @@ private:
             }
             const test::Pixels shown = test::Snapshot(f_.picDisplay), got = test::Snapshot(*v);
             const int x1 = std::min(m_.sx, m_.ex), y1 = std::min(m_.sy, m_.ey);
-            const int w = std::min(got.width, std::abs(m_.ex - m_.sx) - 1), h = std::min(got.height, std::abs(m_.ey - m_.sy) - 1);
+            const int w = std::min(got.width, std::abs(m_.ex - m_.sx) - 1),
+                      h = std::min(got.height, std::abs(m_.ey - m_.sy) - 1);
             for (int y = 0; y < h && stepFault_.empty(); ++y)
                 for (int x = 0; x < w; ++x) {
                     const int px = x1 + 1 + x, py = y1 + 1 + y;
@@ -420,7 +424,8 @@ private:
         else if (f_.Caption() != m_.caption)
             out << "caption " << std::string(f_.Caption().begin(), f_.Caption().end());
         else if (f_.Timer1.Enabled() != m_.counting || f_.tickCount != m_.ticks)
-            out << "countdown " << f_.Timer1.Enabled() << "/" << f_.tickCount << ", model " << m_.counting << "/" << m_.ticks;
+            out << "countdown " << f_.Timer1.Enabled() << "/" << f_.tickCount << ", model " << m_.counting << "/"
+                << m_.ticks;
         else if (f_.picDisplay.Left() != -f_.hsbDisplay.Value() || f_.picDisplay.Top() != -f_.vsbDisplay.Value())
             out << "the picture is not where the scroll bars say";
         else if (GetCapture() == f_.hWnd())
@@ -479,7 +484,8 @@ std::string Env(const char* name) {
 bool StillFails(const std::vector<Step>& steps, std::chrono::milliseconds wait) {
     wchar_t exe[MAX_PATH];
     GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring cmd = L"\"" + std::wstring(exe) + L"\" --gtest_filter=Interleaving.RandomStepsKeepTheProgramInStepWithItsModel";
+    std::wstring cmd =
+        L"\"" + std::wstring(exe) + L"\" --gtest_filter=Interleaving.RandomStepsKeepTheProgramInStepWithItsModel";
     const std::string list = Text(steps);
     SetEnvironmentVariableA("VISTREL_MODEL_REPLAY", list.c_str());
     SetEnvironmentVariableA("VISTREL_MODEL_SHRINK", "0");
@@ -515,7 +521,8 @@ std::vector<Step> Shrink(std::vector<Step> steps, std::chrono::seconds budget) {
                 at += chunk;
                 continue;
             }
-            const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            const auto remaining =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
             if (StillFails(shorter, std::max(remaining, std::chrono::milliseconds(1000))))
                 steps = std::move(shorter);
             else
@@ -560,11 +567,16 @@ bool HasADragInterruptedByAScroll(const std::vector<Step>& steps) {
     for (const Step& st : steps) {
         const bool ends = st.op == Op::Release || st.op == Op::LoseMouse || st.op == Op::Capture ||
                           st.op == Op::Clear || st.op == Op::Space || st.op == Op::ClickAll || st.op == Op::Tick;
-        if (stage == 0 && st.op == Op::Press) stage = 1;
-        else if (stage > 0 && ends) stage = 0;
-        else if (stage == 1 && st.op == Op::Move) stage = 2;
-        else if (stage == 2 && st.op == Op::Scroll && (st.a == 0 || st.a == 2)) stage = 3;
-        else if (stage == 3 && st.op == Op::Move) return true;
+        if (stage == 0 && st.op == Op::Press)
+            stage = 1;
+        else if (stage > 0 && ends)
+            stage = 0;
+        else if (stage == 1 && st.op == Op::Move)
+            stage = 2;
+        else if (stage == 2 && st.op == Op::Scroll && (st.a == 0 || st.a == 2))
+            stage = 3;
+        else if (stage == 3 && st.op == Op::Move)
+            return true;
     }
     return false;
 }
