@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -188,6 +189,7 @@ public:
     // Runs the steps; on the first broken invariant returns its index and says what broke.
     int play(const std::vector<Step>& steps, std::string& what, bool report) {
         Counts first{}, settled{};
+        std::set<Op> seen;
         for (size_t i = 0; i < steps.size(); ++i) {
             apply(steps[i]);
             if (auto broken = check(); !broken.empty()) {
@@ -198,10 +200,15 @@ public:
             platform::CollectUnloadedForms();
             const Counts now = Measure();
             if (i == 0) first = now;
-            // Every window and cache the program uses has been made by then; from there on the
-            // counts stay flat, as each step ends with only the main window open.
-            if (i == steps.size() / 4) settled = now;
-            if (i > steps.size() / 4 && now.grewFrom(settled)) {
+            // The first step of each kind may make what the program keeps for good (a brush of a new
+            // colour); from then on a step of that kind must leave the counts as they were, as each
+            // step ends with only the main window open.
+            if (seen.insert(steps[i].op).second) {
+                settled.held.gdi = std::max(settled.held.gdi, now.held.gdi);
+                settled.held.user = std::max(settled.held.user, now.held.user);
+                settled.system.gdi = std::max(settled.system.gdi, now.system.gdi);
+                settled.system.user = std::max(settled.system.user, now.system.user);
+            } else if (now.grewFrom(settled)) {
                 what = "step " + std::to_string(i + 1) + " (" + Text({steps[i]}) + "): handles grew from " +
                        settled.text() + " to " + now.text();
                 return static_cast<int>(i);
