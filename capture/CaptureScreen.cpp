@@ -11,6 +11,9 @@
 using namespace platform;
 
 void frmCapture::CaptureScreen() {
+    // Ticks wait until the picture is taken: the countdown's end must not start a second capture
+    // inside this one, from its event pump or its message box.
+    const Timer::Hold ticksWait(Timer1);
     ResetSelection();
     // The hidden window must be gone from the screen itself before the copy, not just hidden.
     const ScreenMark shown = ScreenMark::OfCaption(hWnd());

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <commctrl.h>
+#include <utility>
 
 #include "Metrics.h"
 #include "Numbers.h"
@@ -116,6 +117,8 @@ void Control::SetVisible(bool on) {
 void Control::SetFocus() {
     if (hwnd()) ::SetFocus(hwnd());
 }
+
+void Control::onFocus() { form_.focused_ = hwnd(); }
 
 LRESULT Control::onColour(HDC dc) {
     SetTextColor(dc, ToColorRef(design_.fore));
@@ -368,12 +371,16 @@ LRESULT PictureBox::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK: {
             const int button = buttonOf(msg);
             pressed_ |= button;
+            lastPoint_ = lp;
             SetCapture(hwnd());
             mouse(MouseDown, button, lp);
             return 0;
         }
         // Buttons held since a press somewhere else (a title bar, another program) are no drag of ours.
-        case WM_MOUSEMOVE: mouse(MouseMove, pressed_ ? held(wp) : 0, lp); return 0;
+        case WM_MOUSEMOVE:
+            if (pressed_) lastPoint_ = lp;
+            mouse(MouseMove, pressed_ ? held(wp) : 0, lp);
+            return 0;
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
         case WM_MBUTTONUP: {
@@ -386,7 +393,14 @@ LRESULT PictureBox::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         }
         case WM_CAPTURECHANGED:
-            if (reinterpret_cast<HWND>(lp) != hwnd()) pressed_ = 0;  // the release will not come here
+            // The release will not come here (a message box, another window took the mouse, Alt+Tab):
+            // each button held ends as released where the box last saw the pointer.
+            if (reinterpret_cast<HWND>(lp) != hwnd())
+                for (int button : {1, 2, 4})
+                    if (pressed_ & button) {
+                        pressed_ &= ~button;
+                        mouse(MouseUp, button, lastPoint_);
+                    }
             return 0;
         case WM_COMMAND:
         case WM_HSCROLL:
@@ -401,6 +415,11 @@ LRESULT PictureBox::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
         default: break;
     }
     return defaultProc(msg, wp, lp);
+}
+
+void PictureBox::LetGoOfTheMouse() {
+    pressed_ = 0;
+    if (hwnd() && GetCapture() == hwnd()) ReleaseCapture();
 }
 
 // ---- Timer ----
@@ -433,8 +452,20 @@ void Timer::stop() {
     if (form_.hwnd()) KillTimer(form_.hwnd(), id_);
 }
 
+Timer::Hold::Hold(Timer& timer) : timer_(timer) { ++timer_.holds_; }
+
+Timer::Hold::~Hold() {
+    if (--timer_.holds_ > 0 || !std::exchange(timer_.due_, false)) return;
+    if (timer_.form_.hwnd()) PostMessageW(timer_.form_.hwnd(), WM_TIMER, timer_.id_, 0);
+}
+
 void Timer::onTick() {
-    if (!enabled_ || !TimerEvent || ticking_) return;
+    if (!enabled_ || !TimerEvent) return;
+    if (holds_) {
+        due_ = true;
+        return;
+    }
+    if (ticking_) return;
     // Not re-entered: a nested tick would run the handler again on state it is halfway through.
     struct Ticking {
         bool& flag;

@@ -49,6 +49,8 @@ public:
     // The form's DPI changed: what the design placed is placed again from its twips, what code set stays
     // in the container's units; the font follows the DPI.
     virtual void dpiChanged();
+    // The form gives the focus back here when it is active again.
+    void onFocus() override;
     HWND parentWindow() const;
     // The control this one sits in, if it sits in a control rather than the form.
     Control* holder() const { return dynamic_cast<Control*>(container_); }
@@ -173,6 +175,8 @@ public:
 // A picture box: a window of our own that shows its persistent image, holds the mouse from a press
 // to the release, and may contain other controls. Buttons count as held, and a release is raised,
 // only for a press this box received: a release after a double click on a title bar is no drag.
+// Should the mouse be taken away before the release, the release is raised at once, at the last
+// position the box saw.
 class PictureBox : public Control, public Surface {
 public:
     PictureBox(Form& form, const ControlSpec& design, Container* container = nullptr);
@@ -180,6 +184,10 @@ public:
     std::function<void(int, int, float, float)> MouseDown, MouseMove, MouseUp;
     std::function<void()> Click;
     int MousePointer() const { return design_.mousePointer; }
+
+    // Ends a drag under way without a release: its later moves report no button, its release
+    // raises nothing, until the next press. A drag that loses the mouse otherwise ends as a release.
+    void LetGoOfTheMouse();
 
     HWND containerWindow() const override { return hwnd(); }
     double twipsPerPixel() const override { return form_.twipsPerPixel(); }
@@ -193,7 +201,8 @@ protected:
 
 private:
     void mouse(std::function<void(int, int, float, float)>& event, int button, LPARAM lp);
-    int pressed_ = 0;  // buttons pressed on this box and not yet released
+    int pressed_ = 0;     // buttons pressed on this box and not yet released
+    LPARAM lastPoint_ = 0;  // where the box last saw the pointer during a drag
 };
 
 // A timer of a form: ticks every Interval milliseconds while enabled. A tick that falls due while
@@ -202,6 +211,18 @@ class Timer {
 public:
     Timer(Form& form, const ControlSpec& design);
     ~Timer();
+    // While a hold lasts the timer's ticks wait: one that falls due meanwhile (however many did) is
+    // taken once the last hold has ended, after the handler that is running then has returned.
+    class Hold {
+    public:
+        explicit Hold(Timer& timer);
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        Timer& timer_;
+    };
     std::function<void()> TimerEvent;
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool on);  // enabling a running timer changes nothing
@@ -218,6 +239,8 @@ private:
     int interval_;
     bool enabled_;
     bool ticking_ = false;
+    int holds_ = 0;
+    bool due_ = false;  // a tick fell due during a hold
 };
 
 class MenuItem {

@@ -362,6 +362,15 @@ LRESULT Form::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_ERASEBKGND:
             return 1;  // painting covers the whole client area
+        case WM_ACTIVATE:
+            // Hidden and shown again, or back from a dialog or a message box: the control that had the
+            // focus gets it again, not the form itself.
+            if (LOWORD(wp) != WA_INACTIVE && !HIWORD(wp) && focused_ && IsWindow(focused_) &&
+                IsChild(hwnd(), focused_) && IsWindowVisible(focused_) && IsWindowEnabled(focused_)) {
+                ::SetFocus(focused_);
+                return 0;
+            }
+            return defaultProc(msg, wp, lp);
         case WM_CLOSE:
             Unload();
             return 0;

@@ -94,6 +94,7 @@ private:
     void changeDpi(int dpi, const RECT& suggested);
 
     const FormSpec& design_;
+    HWND focused_ = nullptr;  // the control that had the focus last, given it back on activation
     bool loaded_ = false;
     bool shownOnce_ = false;
     bool clickArmed_ = false;

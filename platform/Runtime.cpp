@@ -46,8 +46,15 @@ std::wstring UCase(std::wstring text) {
 }
 
 int MsgBox(const std::wstring& prompt, unsigned style, const std::wstring& title) {
+    const HWND active = GetActiveWindow();
     // Task-modal: every window of the program waits for the answer, as a modal form would.
-    return MessageBoxW(nullptr, prompt.c_str(), title.empty() ? kProductTitle : title.c_str(), style | MB_TASKMODAL);
+    const int answer =
+        MessageBoxW(nullptr, prompt.c_str(), title.empty() ? kProductTitle : title.c_str(), style | MB_TASKMODAL);
+    // The box went while our windows were still disabled, so the system found none to activate in
+    // its place and the keyboard reached no window of the program: the one active before takes it.
+    if (active && IsWindow(active) && IsWindowVisible(active) && IsWindowEnabled(active) && GetActiveWindow() != active)
+        SetForegroundWindow(active);
+    return answer;
 }
 
 void Beep() {

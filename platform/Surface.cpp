@@ -17,6 +17,7 @@ void Surface::SetBackColor(Colour c) {
 void Surface::SetPicture(const Picture& p) {
     picture_ = p;
     if (p.bitmap() == image_.get()) return;  // the image is already this picture
+    xorBoxes_.clear();
     image_->fill(ToPixel(back_));
     if (const Bitmap* b = p.bitmap()) image_->copyFrom(*b);
     Refresh();
@@ -74,26 +75,41 @@ void Surface::Box(float x1, float y1, float x2, float y2) {
     const long l = std::min(ax, bx), r = std::max(ax, bx), t = std::min(ay, by), b = std::max(ay, by);
     if (l == r && t == b) return;  // a box of one point draws nothing, so it leaves no stray pixel
     if (image_->empty()) return;
+    const PixelBox box{l, t, r, b, drawMode_ == kInvert ? 0xFFFFFFu : ToPixel(fore_),
+                       drawMode_ == kXorPen || drawMode_ == kInvert, drawStyle_ == kDotted};
+    if (box.xorPen) {
+        // The same box a second time takes the first off; exclusive-or lets boxes cross in any order.
+        if (auto same = std::find(xorBoxes_.begin(), xorBoxes_.end(), box); same != xorBoxes_.end())
+            xorBoxes_.erase(same);
+        else
+            xorBoxes_.push_back(box);
+    }
+    plot(box);
+}
 
+void Surface::EraseXorBoxes() {
+    for (auto it = xorBoxes_.rbegin(); it != xorBoxes_.rend(); ++it) plot(*it);
+    xorBoxes_.clear();
+}
+
+void Surface::plot(const PixelBox& box) {
     GdiFlush();
-    const uint32_t pen = drawMode_ == 6 ? 0xFFFFFFu : ToPixel(fore_);
-    const bool xorPen = drawMode_ == 7 || drawMode_ == 6;
-    const bool dotted = drawStyle_ == 2;
+    const long l = box.left, r = box.right, t = box.top, b = box.bottom;
     const long w = image_->width(), h = image_->height();
     long step = 0;  // position along the outline, so the dots run as one loop from the first corner
-    auto plot = [&](long x, long y) {
-        const bool on = !dotted || (step % 6) < 3;  // three on, three off
+    auto dot = [&](long x, long y) {
+        const bool on = !box.dotted || (step % 6) < 3;  // three on, three off
         ++step;
         if (!on || x < 0 || y < 0 || x >= w || y >= h) return;
         uint32_t& px = image_->row(y)[x];
-        px = xorPen ? (px ^ pen) : pen;
+        px = box.xorPen ? (px ^ box.pen) : box.pen;
     };
     // Clockwise from the top-left corner; every outline pixel exactly once, even for one-pixel-wide boxes.
-    for (long x = l; x <= r; ++x) plot(x, t);
-    for (long y = t + 1; y <= b; ++y) plot(r, y);
+    for (long x = l; x <= r; ++x) dot(x, t);
+    for (long y = t + 1; y <= b; ++y) dot(r, y);
     if (b > t && r > l) {
-        for (long x = r - 1; x >= l; --x) plot(x, b);
-        for (long y = b - 1; y > t; --y) plot(l, y);
+        for (long x = r - 1; x >= l; --x) dot(x, b);
+        for (long y = b - 1; y > t; --y) dot(l, y);
     }
 
     // Only the four one-pixel strips are repainted, handed over at once: each invalidation is a

@@ -2,11 +2,17 @@
 // The drawing surface forms and picture boxes share.
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "Bitmap.h"
 #include "Container.h"
 
 namespace platform {
+
+// Draw modes: how the pen meets the pixels under it.
+inline constexpr int kInvert = 6, kXorPen = 7, kCopyPen = 13;
+// Draw styles: the line's pattern.
+inline constexpr int kSolid = 0, kDotted = 2;
 
 // What forms and picture boxes share: a background, a persistent image of the client size that
 // repaints the window, a picture, and a pen that draws boxes straight into the image's pixels.
@@ -17,9 +23,9 @@ public:
     void SetBackColor(Colour c);
     Colour ForeColor() const { return fore_; }
     void SetForeColor(Colour c) { fore_ = c; }
-    int DrawMode() const { return drawMode_; }      // 13 copy pen, 7 exclusive-or pen, 6 invert
+    int DrawMode() const { return drawMode_; }
     void SetDrawMode(int m) { drawMode_ = m; }
-    int DrawStyle() const { return drawStyle_; }    // 0 solid, 2 dotted
+    int DrawStyle() const { return drawStyle_; }
     void SetDrawStyle(int s) { drawStyle_ = s; }
     float CurrentX() const { return currentX_; }
     float CurrentY() const { return currentY_; }
@@ -45,6 +51,12 @@ public:
     void Box(float x1, float y1, float x2, float y2);
     void Refresh();
 
+    // A box drawn with an exclusive-or pen is remembered until it is drawn a second time, which
+    // erases it, or until a new picture resets the image: what such boxes left on the image is
+    // always known. How many are on it now, and erasing them all, each with the pen it was drawn in.
+    size_t XorBoxesShown() const { return xorBoxes_.size(); }
+    void EraseXorBoxes();
+
     // Borrowed: valid until the image next changes size.
     const Bitmap& image() const { return *image_; }
 
@@ -57,15 +69,24 @@ protected:
     void paint();
 
 private:
+    // A box as its pixels lie, corners ordered, and the pen it was drawn with.
+    struct PixelBox {
+        long left, top, right, bottom;
+        uint32_t pen;
+        bool xorPen, dotted;
+        bool operator==(const PixelBox&) const = default;
+    };
+    void plot(const PixelBox& box);
     // Adds the rectangles to the window's update region in one go.
     void invalidate(std::span<const RECT> rects);
 
     Colour back_ = kWindowBackground, fore_ = kWindowText;
-    int drawMode_ = 13, drawStyle_ = 0;
+    int drawMode_ = kCopyPen, drawStyle_ = kSolid;
     float currentX_ = 0, currentY_ = 0;
     bool autoRedraw_ = false;
     Picture picture_;
     std::shared_ptr<Bitmap> image_ = std::make_shared<Bitmap>(0, 0);
+    std::vector<PixelBox> xorBoxes_;
 };
 
 }  // namespace platform

@@ -59,6 +59,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     ++depth;
     LRESULT result = 0;
     try {
+        if (msg == WM_SETFOCUS) self->onFocus();
         result = self->onMessage(msg, wp, lp);
     } catch (...) {
         ReportUnhandled();

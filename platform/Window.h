@@ -32,6 +32,8 @@ protected:
                         int h, HWND parent, int id);
 
     virtual LRESULT onMessage(UINT msg, WPARAM wp, LPARAM lp);
+    // The window has just received the keyboard focus (before its own handling of WM_SETFOCUS).
+    virtual void onFocus() {}
     LRESULT defaultProc(UINT msg, WPARAM wp, LPARAM lp);
     void destroyWindow();
 

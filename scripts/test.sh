@@ -14,13 +14,12 @@ dpi="${VISTREL_TEST_DPI:-96}"
 vistrel_set_dpi "$dpi"
 export VISTREL_EXPECT_DPI="$dpi" # the tests check that Wine really is at this DPI
 
-# Real X input and other programs' repaints under Wine now and then miss a beat: a failed test
-# runs once more, and the output still shows the first failure.
+# Every test runs once: one that passes only sometimes is a fault to find, not to run again.
 # A test without its own TIMEOUT gets this many seconds; the whole run is capped
 # too, so a hung window test cannot eat the CI budget.
 status=0
 vistrel_run timeout -k 15 "${VISTREL_TEST_TIMEOUT:-1500}" \
-  ctest --test-dir build --output-on-failure --no-tests=error --repeat until-pass:2 \
+  ctest --test-dir build --output-on-failure --no-tests=error \
   --timeout "${VISTREL_CTEST_TIMEOUT:-300}" "$@" || status=$?
 if [[ $status -eq 124 ]]; then
   echo "test: ctest ran past ${VISTREL_TEST_TIMEOUT:-1500} s and was stopped" >&2

@@ -9,9 +9,15 @@ void WithOutlinePen(platform::PictureBox& box, Draw draw) {
     const platform::Colour fore = box.ForeColor();
     const int style = box.DrawStyle();
     box.SetForeColor(box.BackColor());
-    box.SetDrawMode(7);
-    box.SetDrawStyle(2);
+    box.SetDrawMode(platform::kXorPen);
+    box.SetDrawStyle(platform::kDotted);
     draw();
     box.SetForeColor(fore);
     box.SetDrawStyle(style);
+}
+
+// Takes off the picture whatever outline is on it now: the last selection's, or the rubber band of
+// a drag under way, whose corners the selection's fields do not hold. The box remembers what it drew.
+inline void EraseOutlines(platform::PictureBox& box) {
+    WithOutlinePen(box, [&] { box.EraseXorBoxes(); });
 }

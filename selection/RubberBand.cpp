@@ -7,6 +7,18 @@ using platform::RoundEven;
 // The rubber band: each move erases the last box by drawing it again, then draws the new one.
 // No flag marks a drag; the corners and the current point carry it.
 
+namespace {
+// The band from the press point to (x, y) in place of the one to the current point, which it
+// leaves at (x, y). A move and the release both end this way.
+void PullBand(frmCapture& f, float x, float y) {
+    WithOutlinePen(f.picDisplay, [&] {
+        f.picDisplay.Box(static_cast<float>(f.startX), static_cast<float>(f.startY), f.picDisplay.CurrentX(),
+                         f.picDisplay.CurrentY());
+        f.picDisplay.Box(static_cast<float>(f.startX), static_cast<float>(f.startY), x, y);
+    });
+}
+}  // namespace
+
 void frmCapture::picDisplay_MouseDown(int button, int /*shift*/, float x, float y) {
     if (button != 1) return;
     chkAll.SetValue(0);
@@ -22,22 +34,12 @@ void frmCapture::picDisplay_MouseDown(int button, int /*shift*/, float x, float 
 
 void frmCapture::picDisplay_MouseMove(int button, int /*shift*/, float x, float y) {
     if (button != 1) return;
-    WithOutlinePen(picDisplay, [&] {
-        picDisplay.Box(static_cast<float>(startX), static_cast<float>(startY), picDisplay.CurrentX(),
-                       picDisplay.CurrentY());
-        picDisplay.Box(static_cast<float>(startX), static_cast<float>(startY), x, y);
-    });
-    picDisplay.SetCurrentX(x);
-    picDisplay.SetCurrentY(y);
+    PullBand(*this, x, y);
 }
 
 void frmCapture::picDisplay_MouseUp(int button, int /*shift*/, float x, float y) {
     if (button != 1) return;
-    WithOutlinePen(picDisplay, [&] {
-        picDisplay.Box(static_cast<float>(startX), static_cast<float>(startY), picDisplay.CurrentX(),
-                       picDisplay.CurrentY());
-        picDisplay.Box(static_cast<float>(startX), static_cast<float>(startY), x, y);
-    });
+    PullBand(*this, x, y);
     endX = RoundEven(x);
     endY = RoundEven(y);
 }

@@ -7,41 +7,6 @@
 
 namespace {
 
-// A window over the whole screen that paints a known pattern, beneath the main window.
-class PatternWindow {
-public:
-    PatternWindow() {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = Proc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"VistrelTestPattern";
-        RegisterClassW(&wc);
-        hwnd_ = CreateWindowExW(WS_EX_NOACTIVATE, wc.lpszClassName, L"pattern", WS_POPUP | WS_VISIBLE, 0, 0,
-                                GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr,
-                                wc.hInstance, nullptr);
-        UpdateWindow(hwnd_);
-    }
-    ~PatternWindow() { DestroyWindow(hwnd_); }
-
-private:
-    static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
-        if (m != WM_PAINT) return DefWindowProcW(h, m, w, l);
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(h, &ps);
-        RECT rc;
-        GetClientRect(h, &rc);
-        std::vector<uint32_t> bits(static_cast<size_t>(rc.right) * rc.bottom);
-        for (int y = 0; y < rc.bottom; ++y)
-            for (int x = 0; x < rc.right; ++x) bits[static_cast<size_t>(y) * rc.right + x] = test::PatternPixel(x, y);
-        BITMAPINFO bi{};
-        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), rc.right, -rc.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        SetDIBitsToDevice(dc, 0, 0, rc.right, rc.bottom, 0, 0, 0, rc.bottom, bits.data(), &bi, DIB_RGB_COLORS);
-        EndPaint(h, &ps);
-        return 0;
-    }
-    HWND hwnd_;
-};
-
 std::wstring GetText() {
     std::wstring text;
     if (!OpenClipboard(nullptr)) return L"<clipboard busy>";
@@ -54,7 +19,7 @@ std::wstring GetText() {
 }
 
 TEST(Capture, CopiesTheWholeScreenPixelForPixelWithoutTheMainWindow) {
-    PatternWindow pattern;
+    test::PatternWindow pattern;
     frmCapture& f = test::StartMainWindow();
     // The main window lies over the pattern; the capture must see what is beneath it.
     SetWindowPos(f.hWnd(), HWND_TOP, 40, 30, 500, 400, SWP_SHOWWINDOW);
@@ -92,39 +57,6 @@ TEST(Capture, LeavesTheClipboardAsItWas) {
     EXPECT_EQ(GetClipboardSequenceNumber(), sequence) << "nothing may be written to the clipboard";
 }
 
-// Another program holds the clipboard open for the length of the test.
-class HeldClipboard {
-public:
-    HeldClipboard() {
-        held_ = CreateEventW(nullptr, TRUE, FALSE, L"VistrelTest.ClipboardHeld");
-        release_ = CreateEventW(nullptr, TRUE, FALSE, L"VistrelTest.ClipboardRelease");
-        wchar_t exe[MAX_PATH];
-        GetModuleFileNameW(nullptr, exe, MAX_PATH);
-        std::wstring path(exe);
-        path = path.substr(0, path.find_last_of(L"\\/") + 1) + L"clipboard_holder.exe";
-        STARTUPINFOW si{sizeof(si)};
-        std::wstring cmd = L"\"" + path + L"\"";
-        started_ = CreateProcessW(path.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_);
-        if (started_) started_ = WaitForSingleObject(held_, 20000) == WAIT_OBJECT_0;
-    }
-    ~HeldClipboard() {
-        SetEvent(release_);
-        if (pi_.hProcess) {
-            WaitForSingleObject(pi_.hProcess, 10000);
-            CloseHandle(pi_.hProcess);
-            CloseHandle(pi_.hThread);
-        }
-        CloseHandle(held_);
-        CloseHandle(release_);
-    }
-    bool started() const { return started_; }
-
-private:
-    HANDLE held_, release_;
-    PROCESS_INFORMATION pi_{};
-    bool started_ = false;
-};
-
 TEST(Capture, WithTheClipboardHeldElsewhereReportsItAndKeepsThePictureWithoutItsOutline) {
     frmCapture& f = test::StartMainWindow();
     test::PutClipboardText(L"before");
@@ -133,7 +65,7 @@ TEST(Capture, WithTheClipboardHeldElsewhereReportsItAndKeepsThePictureWithoutIts
     test::Drag(f, 10, 10, 60, 50);
     ASSERT_NE(test::Snapshot(f.picDisplay), picture);
 
-    HeldClipboard holder;
+    test::HeldClipboard holder;
     ASSERT_TRUE(holder.started());
     bool hiddenDuringBox = false;
     {

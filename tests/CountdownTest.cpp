@@ -1,6 +1,8 @@
 // The delayed capture: the ticks of Timer1, their captions, beeps and the capture at the end.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -170,6 +172,44 @@ TEST(CountdownEnd, ClosingTheProgramDuringACountdownEndsItWithoutACapture) {
     EXPECT_EQ(test::Snapshot(f.picDisplay), pattern);  // the form is held until the program's loop collects it
     EXPECT_EQ(platform::BeepCount(), beeps);
 }
+
+// The timer switched off during a countdown, then Capture: the countdown's last tick falls due
+// while that capture runs its events (or sits in its clipboard message box). It waits for the end
+// of the capture and takes its own picture afterwards, never one inside the other.
+class TickDuringACapture : public testing::TestWithParam<bool> {};
+
+TEST_P(TickDuringACapture, IsTakenAfterIt) {
+    const bool clipboardHeld = GetParam();
+    timerSeconds = 1;
+    timerOn = true;
+    frmCapture& f = test::StartMainWindow();
+    f.M_CAPTURE_Click();
+    KillTimer(f.hWnd(), f.Timer1.id());
+    timerOn = false;
+    auto tickFallsDue = [&] { PostMessageW(f.hWnd(), WM_TIMER, f.Timer1.id(), 0); };
+    std::unique_ptr<test::HeldClipboard> holder;
+    if (clipboardHeld) {
+        holder = std::make_unique<test::HeldClipboard>();
+        ASSERT_TRUE(holder->started());
+    } else {
+        tickFallsDue();  // the capture's own event pump delivers it
+    }
+    std::atomic<bool> posted{false};
+    test::MessageBoxWatcher watcher(L"Error", IDOK, [&] { if (!posted.exchange(true)) tickFallsDue(); }, true);
+    WindowLog log(f.hWnd(), f.Timer1);
+
+    f.M_CAPTURE_Click();
+    EXPECT_EQ(log.take(), (std::vector<std::wstring>{L"(hidden)", L"(shown)"}));
+    EXPECT_EQ(watcher.count(), clipboardHeld ? 1 : 0);
+    EXPECT_TRUE(test::RunUntil([&] { return !f.Timer1.Enabled(); }));
+    EXPECT_EQ(log.take(), (std::vector<std::wstring>{L"Vistrel- Count 0", L"(hidden)", L"(shown)",
+                                                     L"Vistrel- Timer Set [timer off]"}));
+    EXPECT_EQ(watcher.count(), clipboardHeld ? 2 : 0);
+    EXPECT_EQ(f.tickCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Capture, TickDuringACapture, testing::Bool(),
+                         [](const auto& info) { return info.param ? "clipboard_held" : "pending_events"; });
 
 // A form with a timer whose first tick keeps running other events for a while, as a capture
 // does behind a message box.

@@ -172,6 +172,62 @@ RECT PlaceOf(const platform::Control& c) {
     return r;
 }
 
+HeldClipboard::HeldClipboard() {
+    held_ = CreateEventW(nullptr, TRUE, FALSE, L"VistrelTest.ClipboardHeld");
+    release_ = CreateEventW(nullptr, TRUE, FALSE, L"VistrelTest.ClipboardRelease");
+    wchar_t exe[MAX_PATH];
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring path(exe);
+    path = path.substr(0, path.find_last_of(L"\\/") + 1) + L"clipboard_holder.exe";
+    STARTUPINFOW si{sizeof(si)};
+    std::wstring cmd = L"\"" + path + L"\"";
+    started_ = CreateProcessW(path.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_);
+    if (started_) started_ = WaitForSingleObject(held_, 20000) == WAIT_OBJECT_0;
+}
+
+HeldClipboard::~HeldClipboard() {
+    SetEvent(release_);
+    if (pi_.hProcess) {
+        WaitForSingleObject(pi_.hProcess, 10000);
+        CloseHandle(pi_.hProcess);
+        CloseHandle(pi_.hThread);
+    }
+    CloseHandle(held_);
+    CloseHandle(release_);
+}
+
+namespace {
+LRESULT CALLBACK PatternProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m != WM_PAINT) return DefWindowProcW(h, m, w, l);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    RECT rc;
+    GetClientRect(h, &rc);
+    std::vector<uint32_t> bits(static_cast<size_t>(rc.right) * rc.bottom);
+    for (int y = 0; y < rc.bottom; ++y)
+        for (int x = 0; x < rc.right; ++x) bits[static_cast<size_t>(y) * rc.right + x] = PatternPixel(x, y);
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), rc.right, -rc.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    SetDIBitsToDevice(dc, 0, 0, rc.right, rc.bottom, 0, 0, 0, rc.bottom, bits.data(), &bi, DIB_RGB_COLORS);
+    EndPaint(h, &ps);
+    return 0;
+}
+}  // namespace
+
+PatternWindow::PatternWindow() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = PatternProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"VistrelTestPattern";
+    RegisterClassW(&wc);
+    hwnd_ = CreateWindowExW(WS_EX_NOACTIVATE, wc.lpszClassName, L"pattern", WS_POPUP | WS_VISIBLE, 0, 0,
+                            GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr,
+                            wc.hInstance, nullptr);
+    UpdateWindow(hwnd_);
+}
+
+PatternWindow::~PatternWindow() { DestroyWindow(hwnd_); }
+
 frmCapture& StartMainWindow() {
     frmCapture& f = platform::Load<frmCapture>();
     f.Show();

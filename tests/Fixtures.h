@@ -93,6 +93,34 @@ Row AtThisDpi(std::initializer_list<Row> rows) {
 // Where a control's window really is, in its parent's client area.
 RECT PlaceOf(const platform::Control& c);
 
+// Another program holds the clipboard open for the length of the object.
+class HeldClipboard {
+public:
+    HeldClipboard();
+    ~HeldClipboard();
+    HeldClipboard(const HeldClipboard&) = delete;
+    HeldClipboard& operator=(const HeldClipboard&) = delete;
+    bool started() const { return started_; }
+
+private:
+    HANDLE held_, release_;
+    PROCESS_INFORMATION pi_{};
+    bool started_ = false;
+};
+
+// A window over the whole screen that paints PatternPixel, beneath the windows shown after it:
+// what a capture sees where no window of the program stands.
+class PatternWindow {
+public:
+    PatternWindow();
+    ~PatternWindow();
+    PatternWindow(const PatternWindow&) = delete;
+    PatternWindow& operator=(const PatternWindow&) = delete;
+
+private:
+    HWND hwnd_;
+};
+
 // The main window, loaded and shown as at program start.
 frmCapture& StartMainWindow();
 

@@ -60,7 +60,7 @@ TEST_P(Drag, LeavesThePictureAsCapturedExceptExactlyTheFinalOutline) {
     EXPECT_EQ(f->chkAll.Value(), 0);
     EXPECT_TRUE(f->cmdView.Enabled());
     EXPECT_EQ(f->picDisplay.ForeColor(), layout::frmCapture.picDisplay.fore);
-    EXPECT_EQ(f->picDisplay.DrawStyle(), 0);
+    EXPECT_EQ(f->picDisplay.DrawStyle(), platform::kSolid);
 }
 
 Ev D(float x, float y) { return {'D', 1, x, y}; }

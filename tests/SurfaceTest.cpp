@@ -39,7 +39,7 @@ protected:
     void draw(int style) {
         const BoxCase& c = GetParam();
         form->picDisplay.SetForeColor(form->picDisplay.BackColor());
-        form->picDisplay.SetDrawMode(7);
+        form->picDisplay.SetDrawMode(platform::kXorPen);
         form->picDisplay.SetDrawStyle(style);
         form->picDisplay.Box(c.x1, c.y1, c.x2, c.y2);
     }
@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_P(OutlineBox, SolidXorTouchesEveryOutlinePixelOnceAndNothingElse) {
-    draw(0);
+    draw(platform::kSolid);
     const auto outline = OutlineOf(GetParam(), before.width, before.height);
     const test::Pixels after = test::Snapshot(form->picDisplay);
     const bool onePoint = GetParam().x1 == GetParam().x2 && GetParam().y1 == GetParam().y2;
@@ -68,7 +68,7 @@ TEST_P(OutlineBox, SolidXorTouchesEveryOutlinePixelOnceAndNothingElse) {
 }
 
 TEST_P(OutlineBox, DottedBoxLooksDottedAndTheSecondDrawingErasesIt) {
-    draw(2);
+    draw(platform::kDotted);
     const auto outline = OutlineOf(GetParam(), before.width, before.height);
     const auto changed = test::Differences(before, test::Snapshot(form->picDisplay));
     for (auto p : changed) EXPECT_TRUE(outline.count(p));
@@ -77,7 +77,7 @@ TEST_P(OutlineBox, DottedBoxLooksDottedAndTheSecondDrawingErasesIt) {
         EXPECT_GT(changed.size(), outline.size() / 3);
         EXPECT_LT(changed.size(), outline.size() * 2 / 3 + 2);
     }
-    draw(2);
+    draw(platform::kDotted);
     EXPECT_EQ(test::Snapshot(form->picDisplay), before);
 }
 
@@ -91,14 +91,14 @@ INSTANTIATE_TEST_SUITE_P(Boxes, OutlineBox,
 TEST(OutlinePen, ComesBackAfterDrawingExceptTheExclusiveOrMode) {
     frmCapture& f = test::StartMainWindow();
     f.picDisplay.SetForeColor(0x00123456);
-    f.picDisplay.SetDrawStyle(0);
-    f.picDisplay.SetDrawMode(13);
+    f.picDisplay.SetDrawStyle(platform::kSolid);
+    f.picDisplay.SetDrawMode(platform::kCopyPen);
     platform::Colour seen = 0;
     WithOutlinePen(f.picDisplay, [&] { seen = f.picDisplay.ForeColor(); });
     EXPECT_EQ(seen, f.picDisplay.BackColor());
     EXPECT_EQ(f.picDisplay.ForeColor(), 0x00123456u);
-    EXPECT_EQ(f.picDisplay.DrawStyle(), 0);
-    EXPECT_EQ(f.picDisplay.DrawMode(), 7);
+    EXPECT_EQ(f.picDisplay.DrawStyle(), platform::kSolid);
+    EXPECT_EQ(f.picDisplay.DrawMode(), platform::kXorPen);
 }
 
 TEST(OutlinePen, RepaintsOnlyTheOutlineNotTheInside) {

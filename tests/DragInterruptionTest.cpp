@@ -1,0 +1,112 @@
+// A drag over the picture that something else breaks into: the mouse taken away, a keyboard scroll,
+// chkAll switched by key or click, a countdown ending. Driven through the display's window messages.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "app/Settings.h"
+#include "tests/Fixtures.h"
+
+namespace {
+
+LPARAM At(int x, int y) {
+    return MAKELPARAM(static_cast<WORD>(static_cast<short>(x)), static_cast<WORD>(static_cast<short>(y)));
+}
+
+void Press(frmCapture& f, int x, int y) { SendMessageW(f.picDisplay.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, At(x, y)); }
+void MoveHeld(frmCapture& f, int x, int y) { SendMessageW(f.picDisplay.hwnd(), WM_MOUSEMOVE, MK_LBUTTON, At(x, y)); }
+void Release(frmCapture& f, int x, int y) { SendMessageW(f.picDisplay.hwnd(), WM_LBUTTONUP, 0, At(x, y)); }
+void Key(HWND h, WORD vk) {
+    SendMessageW(h, WM_KEYDOWN, vk, 1);
+    SendMessageW(h, WM_KEYUP, vk, 0xC0000001);
+}
+
+struct Interruption {
+    const char* name;
+    std::function<void(frmCapture&)> breakIn;
+    bool keepsTheSelection;  // ends the drag as a release where the box last saw the pointer
+    bool recaptures;
+    int chkAllAfter;
+};
+void PrintTo(const Interruption& c, std::ostream* os) { *os << c.name; }
+
+class DragBrokenInto : public testing::TestWithParam<Interruption> {};
+
+TEST_P(DragBrokenInto, LeavesOnlyTheOutlineReallyOnThePictureAndEndsTheDrag) {
+    const Interruption& c = GetParam();
+    frmCapture& f = test::StartMainWindow();
+    test::PaintPattern(f.picDisplay);
+    const test::Pixels pattern = test::Snapshot(f.picDisplay);
+    // A finished drag first, so that the end corner holds a release the next press has erased.
+    Press(f, 300, 200);
+    MoveHeld(f, 340, 260);
+    Release(f, 340, 260);
+    Press(f, 20, 30);
+    MoveHeld(f, 50, 40);
+    MoveHeld(f, 80, 60);
+
+    c.breakIn(f);
+    const test::Pixels afterwards = c.recaptures ? test::Snapshot(f.picDisplay) : pattern;
+    EXPECT_NE(GetCapture(), f.picDisplay.hwnd()) << "the drag is over";
+    EXPECT_NE(GetCapture(), f.hWnd());
+    // What the mouse does until the next press belongs to no drag.
+    MoveHeld(f, 120, 90);
+    MoveHeld(f, 10, 5);
+    Release(f, 130, 100);
+
+    EXPECT_EQ(f.chkAll.Value(), c.chkAllAfter);
+    if (c.keepsTheSelection) {
+        EXPECT_EQ(f.startX, 20);
+        EXPECT_EQ(f.startY, 30);
+        EXPECT_EQ(f.endX, 80);
+        EXPECT_EQ(f.endY, 60);
+        EXPECT_TRUE(test::OnlyTheOutlineOfTheCorners(f, afterwards));
+        EXPECT_NE(test::Snapshot(f.picDisplay), afterwards);
+    } else {
+        EXPECT_EQ(f.startX | f.startY | f.endX | f.endY, 0);
+        EXPECT_EQ(test::Snapshot(f.picDisplay), afterwards) << "no outline, no stray";
+    }
+
+    // The next drag erases exactly what is there and draws its own outline only.
+    Press(f, 200, 150);
+    MoveHeld(f, 260, 170);
+    MoveHeld(f, 250, 180);
+    Release(f, 250, 180);
+    EXPECT_EQ(f.startX, 200);
+    EXPECT_EQ(f.endY, 180);
+    EXPECT_TRUE(test::OnlyTheOutlineOfTheCorners(f, afterwards));
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+void LoseTheMouse(frmCapture&) { ReleaseCapture(); }
+void AnotherWindowTakesIt(frmCapture& f) {
+    SetCapture(f.cmdView.hwnd());
+    ReleaseCapture();
+}
+void KeyboardScroll(frmCapture& f) { Key(f.hsbDisplay.hwnd(), VK_RIGHT); }
+void SpaceOnChkAll(frmCapture& f) { Key(f.chkAll.hwnd(), VK_SPACE); }
+void ClickNotice(frmCapture& f) {
+    SendMessageW(f.hWnd(), WM_COMMAND, MAKEWPARAM(f.chkAll.id(), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(f.chkAll.hwnd()));
+}
+void CountdownEnds(frmCapture& f) {
+    timerSeconds = 1;
+    timerOn = true;
+    f.M_CAPTURE_Click();
+    KillTimer(f.hWnd(), f.Timer1.id());
+    SendMessageW(f.hWnd(), WM_TIMER, f.Timer1.id(), 0);
+    ASSERT_FALSE(f.Timer1.Enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DragBrokenInto,
+                         testing::Values(Interruption{"the_mouse_is_lost", LoseTheMouse, true, false, 0},
+                                         Interruption{"another_window_takes_the_mouse", AnotherWindowTakesIt, true,
+                                                      false, 0},
+                                         Interruption{"keyboard_scroll", KeyboardScroll, false, false, 0},
+                                         Interruption{"space_on_chkAll", SpaceOnChkAll, false, false, 1},
+                                         Interruption{"chkAll_clicked", ClickNotice, false, false, 1},
+                                         Interruption{"countdown_ends", CountdownEnds, false, true, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

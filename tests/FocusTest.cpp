@@ -1,0 +1,144 @@
+// The keyboard after the main window went away for a while (a capture hides it; a modal dialog or a
+// message box takes the input): the control that had the focus has it again, and real keys typed
+// then reach the main window: Right scrolls the picture, Alt+F opens the File menu.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <string>
+
+#include "app/frmAbout.h"
+#include "output/frmFile.h"
+#include "tests/Fixtures.h"
+
+namespace {
+
+// Alt+F as the keyboard gives it.
+void AltF() {
+    INPUT in[4] = {};
+    for (INPUT& i : in) i.type = INPUT_KEYBOARD;
+    in[0].ki.wVk = VK_MENU;
+    in[1].ki.wVk = 'F';
+    in[2].ki.wVk = 'F';
+    in[2].ki.dwFlags = KEYEVENTF_KEYUP;
+    in[3].ki.wVk = VK_MENU;
+    in[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(4, in, sizeof(INPUT));
+}
+
+// Notes a menu opened on the test's thread, and closes it with Esc as the user would; the menu's
+// own loop holds that thread meanwhile.
+class MenuWatcher {
+public:
+    MenuWatcher() : thread_(GetCurrentThreadId()) {
+        watcher_ = std::thread([this] {
+            for (int t = 0; t < 3000 && !stop_; t += 10) {
+                GUITHREADINFO info{sizeof(info)};
+                if (GetGUIThreadInfo(thread_, &info) && (info.flags & GUI_INMENUMODE)) {
+                    opened_ = true;
+                    test::PressKey(VK_ESCAPE);
+                    Sleep(100);
+                    test::PressKey(VK_ESCAPE);
+                    return;
+                }
+                Sleep(10);
+            }
+        });
+    }
+    ~MenuWatcher() {
+        stop_ = true;
+        watcher_.join();
+    }
+    bool opened() const { return opened_; }
+
+private:
+    DWORD thread_;
+    std::atomic<bool> opened_{false}, stop_{false};
+    std::thread watcher_;
+};
+
+struct AwayCase {
+    const char* name;
+    std::function<void(frmCapture&)> goAway;
+};
+void PrintTo(const AwayCase& c, std::ostream* os) { *os << c.name; }
+
+class KeyboardAfter : public testing::TestWithParam<AwayCase> {};
+
+TEST_P(KeyboardAfter, TheFocusComesBackAndRealKeysReachTheMainWindow) {
+    frmCapture& f = test::StartMainWindow();
+    ASSERT_EQ(GetFocus(), f.hsbDisplay.hwnd());
+    ASSERT_GT(f.hsbDisplay.Max(), 0);
+
+    GetParam().goAway(f);
+    test::Settle(100);
+
+    EXPECT_EQ(GetForegroundWindow(), f.hWnd());
+    EXPECT_EQ(GetActiveWindow(), f.hWnd());
+    EXPECT_EQ(GetFocus(), f.hsbDisplay.hwnd());
+
+    test::PressKey(VK_RIGHT);
+    EXPECT_TRUE(test::RunUntil([&] { return f.hsbDisplay.Value() != 0; })) << "Right did not scroll";
+    EXPECT_EQ(f.hsbDisplay.Value(), f.hsbDisplay.SmallChange());
+
+    MenuWatcher menu;
+    AltF();
+    EXPECT_TRUE(test::RunUntil([&] { return menu.opened(); })) << "Alt+F opened no menu";
+    test::Settle(300);
+}
+
+void Capture(frmCapture& f) { f.M_CAPTURE_Click(); }
+void AboutBox(frmCapture& f) {
+    test::ModalScript script({[] { platform::Loaded<frmAbout>()->cmdOK_Click(); }});
+    f.M_H_ABOUT_Click();
+    ASSERT_TRUE(script.finished());
+}
+void SaveAsCancelled(frmCapture& f) {
+    test::ModalScript script({[] { platform::Loaded<frmFile>()->cmdCancel_Click(); }});
+    f.M_F_SAVE_Click();
+    ASSERT_TRUE(script.finished());
+}
+void MessageBox(frmCapture&) {
+    test::MessageBoxWatcher watcher(L"Vistrel", IDOK);
+    platform::MsgBox(L"a message", 48);
+    ASSERT_TRUE(watcher.seen());
+}
+void CaptureWithItsClipboardBox(frmCapture& f) {
+    test::HeldClipboard holder;
+    ASSERT_TRUE(holder.started());
+    test::MessageBoxWatcher watcher(L"Error", IDOK);
+    f.M_CAPTURE_Click();
+    ASSERT_TRUE(watcher.seen());
+}
+
+// The capture from the menu bar's access key, as the user types it: Alt goes up while the window
+// is away.
+void CaptureByAltR(frmCapture& f) {
+    test::PatternWindow pattern;
+    SetWindowPos(f.hWnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    test::Settle(100);
+    const test::Pixels before = test::Snapshot(f.picDisplay);
+    INPUT in[4] = {};
+    for (INPUT& i : in) i.type = INPUT_KEYBOARD;
+    in[0].ki.wVk = VK_MENU;
+    in[1].ki.wVk = 'R';
+    in[2].ki.wVk = 'R';
+    in[2].ki.dwFlags = KEYEVENTF_KEYUP;
+    in[3].ki.wVk = VK_MENU;
+    in[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(4, in, sizeof(INPUT));
+    ASSERT_TRUE(test::RunUntil([&] { return test::Snapshot(f.picDisplay) != before && f.Visible(); }, 5000))
+        << "Alt+R took no picture";
+    test::Settle(300);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KeyboardAfter,
+                         testing::Values(AwayCase{"a_capture", Capture}, AwayCase{"a_capture_by_alt_r", CaptureByAltR},
+                                         AwayCase{"the_about_box", AboutBox},
+                                         AwayCase{"save_as_cancelled", SaveAsCancelled},
+                                         AwayCase{"a_message_box", MessageBox},
+                                         AwayCase{"a_capture_with_its_clipboard_box", CaptureWithItsClipboardBox}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
