@@ -13,7 +13,7 @@ void frmCapture::CaptureScreen() {
     ResetSelection();
     // The hidden window must be gone from the screen itself before the copy, not just hidden.
     const ScreenMark shown = ScreenMark::OfCaption(hWnd());
-    Hide();
+    HideForAMoment();
     DoEvents();
     WaitForScreenUpdate(shown);
 
@@ -40,5 +40,5 @@ void frmCapture::CaptureScreen() {
         BitBlt(picDisplay.hDC(), 0, 0, width, height, screen.get(), 0, 0, SRCCOPY);
         GdiFlush();
     }
-    Show();
+    ShowAgain();
 }
