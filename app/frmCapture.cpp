@@ -10,6 +10,7 @@
 #include "platform/Numbers.h"
 #include "platform/Runtime.h"
 #include "platform/Screen.h"
+#include "resources/Texts.h"
 
 using namespace platform;
 
@@ -43,7 +44,7 @@ void frmCapture::Form_Load() {
 }
 
 void frmCapture::Form_QueryUnload(int& /*cancel*/, int /*unloadMode*/) {
-    Help(hWnd(), "VISTREL.HLP", HELP_QUIT, 0);
+    Help(hWnd(), texts::kHelpFile, HELP_QUIT, 0);
 }
 
 void frmCapture::Form_Unload(int& /*cancel*/) { EndProgram(); }
@@ -115,6 +116,6 @@ void frmCapture::cmdView_Click() {
 
 void frmCapture::M_O_TIMER_Click() { Load<frmSetTime>().Show(); }
 
-void frmCapture::M_H_HELP_Click() { Help(hWnd(), "VISTREL.HLP", HELP_CONTENTS, 0); }
+void frmCapture::M_H_HELP_Click() { Help(hWnd(), texts::kHelpFile, HELP_CONTENTS, 0); }
 
 void frmCapture::M_H_ABOUT_Click() { Load<frmAbout>().Show(1); }

@@ -5,6 +5,17 @@
 #include "resources/Layouts.h"
 
 // The main window: the captured picture, the selection over it, and every command.
+// One class, defined where each job lives:
+//   app/frmCapture.cpp         the constructor (which wires the events), Form_Load, Form_Resize,
+//                              Form_QueryUnload, Form_Unload, chkAll_Click, cmdView_Click, the scroll
+//                              bars' Change, every menu command's Click, ClearDisplay
+//   capture/CaptureScreen.cpp  CaptureScreen
+//   capture/Countdown.cpp      Timer1_Timer, the countdown of a timed capture
+//   selection/RubberBand.cpp   picDisplay_MouseDown, picDisplay_MouseMove, picDisplay_MouseUp
+//   selection/Selection.cpp    ResetSelection
+//   selection/Interior.cpp     CutSelection
+//   output/SaveImage.cpp       SaveImage
+//   output/ShowPreview.cpp     ShowPreview
 class frmCapture : public platform::Form {
 public:
     frmCapture();

@@ -7,6 +7,7 @@
 #include "bench/Bench.h"
 #include "bench/ScriptedUser.h"
 #include "platform/Bitmap.h"
+#include "platform/BmpFile.h"
 #include "platform/Runtime.h"
 
 namespace {

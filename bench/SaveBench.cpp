@@ -11,7 +11,7 @@
 
 #include "bench/Bench.h"
 #include "platform/Bitmap.h"
-#include "platform/Runtime.h"
+#include "platform/BmpFile.h"
 
 VISTREL_BENCH(SaveBmp) {
     const int w = 3840, h = 2160;

@@ -6,6 +6,7 @@
 #include "platform/Runtime.h"
 #include "platform/Screen.h"
 #include "platform/ScreenUpdate.h"
+#include "resources/Texts.h"
 
 using namespace platform;
 
@@ -29,7 +30,7 @@ void frmCapture::CaptureScreen() {
     if (entries) GetSystemPaletteEntries(screen.get(), 0, static_cast<UINT>(entries), pal->palPalEntry);
 
     if (!OpenClipboard(hWnd())) {
-        MsgBox(L"Can not open clipboard", 48, L"Error");
+        MsgBox(texts::kClipboardBusy, MB_ICONEXCLAMATION, texts::kClipboardBusyTitle);
     } else {
         Palette palette(entries ? CreatePalette(pal) : nullptr);
         CloseClipboard();

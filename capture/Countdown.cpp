@@ -4,12 +4,13 @@
 #include "app/frmCapture.h"
 #include "platform/Numbers.h"
 #include "platform/Runtime.h"
+#include "resources/Texts.h"
 
 using namespace platform;
 
 void frmCapture::Timer1_Timer() {
     tickCount = ToInt16(tickCount + 1);
-    SetCaption(L"Vistrel- Count " + std::to_wstring(timerSeconds - tickCount));
+    SetCaption(texts::CountdownCaption(timerSeconds - tickCount));
     if (tickCount > timerSeconds - 3) Beep();
     // At or past the end: the dialog may have set 0 seconds, or lowered the length below the ticks
     // counted so far. Either way the picture is taken now, and the counter never runs on.
@@ -17,6 +18,6 @@ void frmCapture::Timer1_Timer() {
         tickCount = 0;
         CaptureScreen();
         Timer1.SetEnabled(false);
-        SetCaption(L"Vistrel- Timer Set");
+        SetCaption(texts::kTimerSetCaption);
     }
 }

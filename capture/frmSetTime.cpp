@@ -6,6 +6,7 @@
 #include "app/Settings.h"
 #include "app/frmCapture.h"
 #include "platform/Numbers.h"
+#include "resources/Texts.h"
 
 using namespace platform;
 
@@ -73,10 +74,10 @@ void frmSetTime::cmdOK_Click() {
     frmCapture* main = Loaded<frmCapture>();
     if (chkTimer.Value() == 1) {
         timerOn = true;
-        if (main) main->SetCaption(L"Vistrel- Timer Set");
+        if (main) main->SetCaption(texts::kTimerSetCaption);
     } else {
         timerOn = false;
-        if (main) main->SetCaption(L"Vistrel");
+        if (main) main->SetCaption(texts::kProductTitle);
     }
     Unload();
 }

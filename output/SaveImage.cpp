@@ -1,9 +1,9 @@
-#include <new>
-
 #include "app/frmCapture.h"
 #include "output/frmFile.h"
+#include "platform/BmpFile.h"
 #include "platform/Error.h"
 #include "platform/Runtime.h"
+#include "resources/Texts.h"
 
 using namespace platform;
 
@@ -16,7 +16,7 @@ void frmCapture::SaveImage() {
     if (!path.empty()) {
         auto report = [&](const std::wstring& description) {
             Beep();
-            MsgBox(L"Can not write '" + path + L"'." + description, 48);
+            MsgBox(texts::CannotWrite(path, description), MB_ICONEXCLAMATION);
         };
         try {
             if (chkAll.Value() == 1) {
@@ -31,10 +31,8 @@ void frmCapture::SaveImage() {
                 picBuffer.SetPicture(Picture::Empty());
                 picBuffer.SetAutoRedraw(false);
             }
-        } catch (const RuntimeError& e) {
-            report(e.Description());
-        } catch (const std::bad_alloc&) {
-            report(L"There is not enough memory to write the picture.");
+        } catch (...) {  // whatever went wrong, the user hears of it and the selection is reset
+            report(CurrentErrorDescription());
         }
     }
     ResetSelection();

@@ -3,6 +3,7 @@
 #include "app/frmCapture.h"
 #include "platform/Error.h"
 #include "platform/Runtime.h"
+#include "resources/Texts.h"
 
 using namespace platform;
 
@@ -32,7 +33,7 @@ void frmFile::drvFile_Change() {
         DirFile.SetPath(drvFile.Drive());
     } catch (const RuntimeError&) {
         if (restoringDrive_) return;
-        MsgBox(L"ドライブの準備ができてません", 48, L"Vistrel");
+        MsgBox(texts::kDriveNotReady, MB_ICONEXCLAMATION, texts::kProductTitle);
         restoringDrive_ = true;
         try {
             drvFile.SetDrive(kept.substr(0, 2));
@@ -57,7 +58,9 @@ void frmFile::cmdOK_Click() {
     const std::wstring& text = txtFile.Text();
     if (UCase(text.size() > 4 ? text.substr(text.size() - 4) : text) != L".BMP") {
         txtFile.SetText(text + L".BMP");
-        if (MsgBox(txtFile.Text() + L"でよろしいですか ", 68, L"保存ファイルネーム") == 7) return;
+        const int answer =
+            MsgBox(txtFile.Text() + texts::kConfirmNameSuffix, MB_YESNO | MB_ICONINFORMATION, texts::kConfirmNameTitle);
+        if (answer == IDNO) return;
     }
     if (frmCapture* main = Loaded<frmCapture>()) main->cmdSave.SetTag(txtFile.Text());
     Unload();

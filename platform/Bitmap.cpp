@@ -1,12 +1,12 @@
+// DIB sections and pictures loaded from the executable's bitmap resources.
 #include "Bitmap.h"
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 
 namespace platform {
 
-Bitmap::Bitmap(int width, int height) {
+Bitmap::Bitmap(int width, int height) : askedWidth_(width), askedHeight_(height) {
     if (width <= 0 || height <= 0) return;  // a size of nothing holds no pixels, but keeps a DC
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
@@ -50,15 +50,6 @@ Picture LoadPictureResource(int id) {
     BitBlt(bmp->dc(), 0, 0, info.bmWidth, info.bmHeight, src.get(), 0, 0, SRCCOPY);
     GdiFlush();
     return Picture(std::move(bmp));
-}
-
-HBRUSH SolidBrushFor(Colour c) {
-    // Few colours ever occur; the brushes live as long as the program.
-    static std::map<COLORREF, Brush> brushes;
-    const COLORREF ref = ToColorRef(c);
-    auto& b = brushes[ref];
-    if (!b) b.reset(CreateSolidBrush(ref));
-    return b.get();
 }
 
 }  // namespace platform

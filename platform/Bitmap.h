@@ -1,4 +1,5 @@
 #pragma once
+// Pixel images: the DIB section our code draws into, and pictures as forms and controls hold them.
 #include <cstdint>
 #include <memory>
 #include "Gdi.h"
@@ -16,6 +17,12 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     bool empty() const { return bits_ == nullptr; }
+    // Pixels were asked for but the system could not give them (too many, or no memory left);
+    // the bitmap is then empty, and this is the size that was asked for.
+    bool allocationFailed() const { return empty() && askedWidth_ > 0 && askedHeight_ > 0; }
+    int askedWidth() const { return askedWidth_; }
+    int askedHeight() const { return askedHeight_; }
+    // Borrowed, all three: they belong to this bitmap and go with it.
     HDC dc() const { return dc_.get(); }
     HBITMAP handle() const { return bitmap_.get(); }
     uint32_t* bits() const { return bits_; }
@@ -27,7 +34,7 @@ public:
     void copyFrom(const Bitmap& src);
 
 private:
-    int width_ = 0, height_ = 0;
+    int width_ = 0, height_ = 0, askedWidth_ = 0, askedHeight_ = 0;
     uint32_t* bits_ = nullptr;
     GdiObject<HBITMAP> bitmap_;
     MemoryDC dc_;
@@ -44,6 +51,7 @@ public:
     bool IsEmpty() const { return !bmp_ || bmp_->empty(); }
     int Width() const { return bmp_ ? bmp_->width() : 0; }
     int Height() const { return bmp_ ? bmp_->height() : 0; }
+    // Borrowed: lives as long as any picture holds it.
     const Bitmap* bitmap() const { return bmp_.get(); }
 
 private:

@@ -1,3 +1,4 @@
+// A form's controls: buttons, check boxes, labels, text boxes, scroll bars, picture boxes, timers, menus.
 #include "Controls.h"
 
 #include <algorithm>
@@ -7,14 +8,6 @@
 #include "Screen.h"
 
 namespace platform {
-namespace {
-std::wstring WindowText(HWND h) {
-    if (!h) return {};
-    std::wstring s(static_cast<size_t>(GetWindowTextLengthW(h)) + 1, L'\0');
-    s.resize(static_cast<size_t>(GetWindowTextW(h, s.data(), static_cast<int>(s.size()))));
-    return s;
-}
-}  // namespace
 
 // ---- Control ----
 
@@ -124,7 +117,7 @@ void CommandButton::build(int x, int y, int w, int h) {
                    design_.caption, x, y, w, h, parentWindow(), id_);
 }
 
-std::wstring CommandButton::Caption() const { return hwnd() ? WindowText(hwnd()) : design_.caption; }
+std::wstring CommandButton::Caption() const { return hwnd() ? windowText() : design_.caption; }
 void CommandButton::SetCaption(const std::wstring& text) {
     if (hwnd()) SetWindowTextW(hwnd(), text.c_str());
 }
@@ -161,7 +154,7 @@ void Label::build(int x, int y, int w, int h) {
     createStandard(WC_STATICW, 0, WS_CHILD | SS_LEFT, design_.caption, x, y, w, h, parentWindow(), id_);
 }
 
-std::wstring Label::Caption() const { return hwnd() ? WindowText(hwnd()) : design_.caption; }
+std::wstring Label::Caption() const { return hwnd() ? windowText() : design_.caption; }
 
 // ---- TextBox ----
 
@@ -189,7 +182,7 @@ void TextBox::SetText(const std::wstring& text) {
 
 void TextBox::onCommand(int code) {
     if (code != EN_CHANGE || echo_) return;
-    std::wstring now = WindowText(hwnd());
+    std::wstring now = windowText();
     if (now == text_) return;
     text_ = std::move(now);
     if (Change) Change();

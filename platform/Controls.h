@@ -1,4 +1,5 @@
 #pragma once
+// A form's controls: buttons, check boxes, labels, text boxes, scroll bars, picture boxes, timers, menus.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -40,7 +41,7 @@ public:
     // Raised through the form (WM_COMMAND, WM_?SCROLL, WM_CTLCOLOR*).
     virtual void onCommand(int /*code*/) {}
     virtual void onScroll(int /*code*/) {}
-    virtual LRESULT onColour(HDC dc);
+    LRESULT onColour(HDC dc);
     // WM_DRAWITEM for an owner-drawn control; false leaves it to Windows.
     virtual bool onDrawItem(const DRAWITEMSTRUCT& /*item*/) { return false; }
 
@@ -209,7 +210,7 @@ public:
     ~Timer();
     std::function<void()> TimerEvent;
     bool Enabled() const { return enabled_; }
-    virtual void SetEnabled(bool on);  // enabling a running timer changes nothing
+    void SetEnabled(bool on);  // enabling a running timer changes nothing
     int Interval() const { return interval_; }
     void onTick();
     UINT_PTR id() const { return id_; }
@@ -232,7 +233,7 @@ public:
     const MenuSpec& design() const { return design_; }
     int id() const { return id_; }
     bool Enabled() const { return enabled_; }
-    virtual void SetEnabled(bool on);
+    void SetEnabled(bool on);
     std::wstring Caption() const { return design_.caption; }
 
 private:

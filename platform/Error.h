@@ -1,4 +1,5 @@
 #pragma once
+// The error our services raise, and the text Windows gives for a system error code.
 #include <stdexcept>
 #include <string>
 
@@ -17,5 +18,9 @@ private:
 
 // The text Windows gives for a system error code, without the trailing line break.
 std::wstring SystemErrorText(unsigned long code);
+
+// The description of the error being handled; only inside a catch block. A run-time error has its
+// own; running out of memory and any other fault get words of their own.
+std::wstring CurrentErrorDescription();
 
 }  // namespace platform

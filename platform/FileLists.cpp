@@ -1,3 +1,4 @@
+// The drive, directory and file lists of a form, and the path rules they share.
 #include "FileLists.h"
 
 #include <shellapi.h>
@@ -66,11 +67,6 @@ size_t RootLength(std::wstring_view p) {
     }
     if (p.size() >= start + 2 && IsLetter(p[start]) && p[start + 1] == L':') return std::min(p.size(), start + 3);
     return start;
-}
-
-bool SamePath(const std::wstring& a, const std::wstring& b) {
-    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
-           CSTR_EQUAL;
 }
 
 std::wstring FullPathName(const std::wstring& path) {
@@ -183,6 +179,7 @@ bool MatchesAny(const std::wstring& name, const std::wstring& patterns) {
 }
 
 // The shell's own small folder icons, closed and open. Asked by attributes alone, so no disk is touched.
+// Borrowed: they are kept for the whole run.
 HICON FolderIcon(bool open) {
     auto load = [](UINT which) {
         SHFILEINFOW info{};
@@ -269,8 +266,7 @@ void DriveListBox::SetDrive(const std::wstring& drive) {
         fill();
         throw RuntimeError(SystemErrorText(ERROR_INVALID_DRIVE));
     }
-    if (before.size() >= 2 && std::towlower(before[0]) == std::towlower(drive[0])) return;
-    if (Change) Change();
+    if (Change) Change();  // also for the drive already shown
 }
 
 void DriveListBox::onCommand(int code) {
@@ -299,12 +295,8 @@ void DirListBox::build(int x, int y, int w, int h) {
 }
 
 void DirListBox::SetPath(const std::wstring& path) {
-    std::wstring next = ResolveDirectory(path, path_);
-    if (SamePath(next, path_)) {
-        fill();  // the same directory: only its subdirectories may have changed
-        return;
-    }
-    path_ = std::move(next);
+    // Setting the directory shown is a change too: the list is read again and Change raised.
+    path_ = ResolveDirectory(path, path_);
     fill();
     if (Change) Change();
 }

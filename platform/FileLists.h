@@ -1,4 +1,5 @@
 #pragma once
+// The drive, directory and file lists of a form, and the path rules they share.
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@ namespace platform {
 class DriveListBox : public Control {
 public:
     DriveListBox(Form& form, const ControlSpec& design, Container* container = nullptr);
-    // Raised when the user chooses another drive, and by SetDrive.
+    // Raised when the user chooses another drive, and by every SetDrive, also of the drive shown.
     std::function<void()> Change;
     // The chosen entry: its first two characters are the letter and the colon.
     const std::wstring& Drive() const { return drive_; }
@@ -41,7 +42,8 @@ private:
 class DirListBox : public Control {
 public:
     DirListBox(Form& form, const ControlSpec& design, Container* container = nullptr);
-    // Raised when the directory shown changes: by a double click, or by SetPath.
+    // Raised when the directory shown changes by a double click, and by every SetPath, also of the
+    // directory shown.
     std::function<void()> Change;
     // The full path of the directory shown; it ends in a separator only at a root (C:\ but C:\WORK).
     const std::wstring& Path() const { return path_; }

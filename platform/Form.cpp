@@ -1,3 +1,4 @@
+// Forms: top-level windows built from their layouts with their menus, loaded and unloaded by type.
 #include "Form.h"
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 #include "Numbers.h"
 #include "Runtime.h"
 #include "Screen.h"
+#include "resources/ResourceIds.h"
 
 namespace platform {
 namespace {
@@ -90,10 +92,7 @@ void Form::create() {
               outer.bottom - outer.top, nullptr, menuBar_);
     if (!hwnd()) return;
     DisableTransitions(hwnd());
-    HICON big = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32, 0));
-    HICON small = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, 16, 16, 0));
-    if (big) SendMessageW(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
-    if (small) SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+    icons_.set(hwnd());
     RECT rc;
     GetClientRect(hwnd(), &rc);
     fitImage(rc.right, rc.bottom);
@@ -137,7 +136,9 @@ void Form::Show(int modal) {
     const int before = resizeRaised_;
     const HWND self = hwnd(), previous = GetActiveWindow();
     const bool wasVisible = IsWindowVisible(hwnd());
-    ShowWindow(hwnd(), IsIconic(hwnd()) ? SW_RESTORE : SW_SHOW);
+    // A hidden form comes back as it went, minimized or not (a capture hides and shows the main
+    // window); a minimized one that was on the screen already is restored for the user to see.
+    ShowWindow(hwnd(), wasVisible && IsIconic(hwnd()) ? SW_RESTORE : SW_SHOW);
     // Showing a form that is already on the screen brings it to the front, where the user sees it.
     if (wasVisible) {
         SetWindowPos(hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -215,6 +216,7 @@ void Form::release() {
     std::erase(loadedForms, this);
     // The owner-less dialog going away must not leave the program without an active window.
     destroyWindow();
+    icons_.release();
     if (retire_) std::exchange(retire_, nullptr)();
 }
 
@@ -224,10 +226,7 @@ void Form::discard() {
 }
 
 std::wstring Form::Caption() const {
-    if (!hwnd()) return design_.caption;
-    std::wstring s(static_cast<size_t>(GetWindowTextLengthW(hwnd())) + 1, L'\0');
-    s.resize(static_cast<size_t>(GetWindowTextW(hwnd(), s.data(), static_cast<int>(s.size()))));
-    return s;
+    return hwnd() ? windowText() : design_.caption;
 }
 
 void Form::SetCaption(const std::wstring& text) {

@@ -1,4 +1,5 @@
 #pragma once
+// Forms: top-level windows built from their layouts with their menus, loaded and unloaded by type.
 #include <functional>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 #include "Layout.h"
 #include "Surface.h"
 #include "Window.h"
+#include "WindowIcons.h"
 
 namespace platform {
 
@@ -44,7 +46,7 @@ public:
 
     std::wstring Caption() const;
     void SetCaption(const std::wstring& text);
-    HWND hWnd() const { return hwnd(); }
+    HWND hWnd() const { return hwnd(); }  // borrowed, as hwnd()
     bool Visible() const;
     bool Enabled() const;
     int WindowState() const;  // 0 normal, 1 minimized, 2 maximized
@@ -110,6 +112,7 @@ private:
     std::vector<MenuItem*> menus_;
     std::vector<Timer*> timers_;
     HMENU menuBar_ = nullptr;
+    WindowIcons icons_;  // destroyed after the window
     std::function<void()> retire_;
 };
 

@@ -1,29 +1,63 @@
 #pragma once
+// Owners of GDI objects, icons and device contexts, each released on every path.
 #include <utility>
 #include "Colour.h"
 #include "Win32.h"
 
 namespace platform {
 
-// Sole owner of one GDI object (font, brush, bitmap, palette, region); deletes it when it goes.
-template <class H>
-class GdiObject {
+// The two kinds of object the system counts for a process, GDI (fonts, brushes, bitmaps, DCs...)
+// and USER (windows, icons...). The program keeps its own count of what its owners hold, since not
+// every system reports its figures (Wine's GetGuiResources answers 0).
+struct HandleCounts {
+    long gdi = 0, user = 0;
+    bool operator==(const HandleCounts&) const = default;
+};
+enum class HandleKind { Gdi, User };
+// Called by every owner when it takes (+1) or gives back (-1) a handle.
+void CountHeld(HandleKind kind, int delta);
+// What the program's owners hold right now.
+HandleCounts HeldHandles();
+// The system's figures for this process, where it gives them; all zero where it does not.
+HandleCounts SystemHandles();
+
+// How each kind of owned handle is given back.
+struct DeleteGdiObject {
+    static constexpr HandleKind kind = HandleKind::Gdi;
+    static void free(HGDIOBJ h) { DeleteObject(h); }
+};
+struct DestroyIconHandle {
+    static constexpr HandleKind kind = HandleKind::User;
+    static void free(HICON h) { DestroyIcon(h); }
+};
+
+// Sole owner of one handle, given back with `Free` when it goes.
+template <class H, class Free>
+class OwnedHandle {
 public:
-    GdiObject() = default;
-    explicit GdiObject(H h) : h_(h) {}
-    GdiObject(GdiObject&& o) noexcept : h_(std::exchange(o.h_, nullptr)) {}
-    GdiObject& operator=(GdiObject&& o) noexcept {
-        if (this != &o) reset(std::exchange(o.h_, nullptr));
+    OwnedHandle() = default;
+    explicit OwnedHandle(H h) { reset(h); }
+    OwnedHandle(OwnedHandle&& o) noexcept : h_(std::exchange(o.h_, nullptr)) {}
+    OwnedHandle& operator=(OwnedHandle&& o) noexcept {
+        if (this != &o) {
+            reset();
+            h_ = std::exchange(o.h_, nullptr);
+        }
         return *this;
     }
-    GdiObject(const GdiObject&) = delete;
-    GdiObject& operator=(const GdiObject&) = delete;
-    ~GdiObject() { reset(); }
+    OwnedHandle(const OwnedHandle&) = delete;
+    OwnedHandle& operator=(const OwnedHandle&) = delete;
+    ~OwnedHandle() { reset(); }
 
     void reset(H h = nullptr) {
-        if (h_) DeleteObject(h_);
+        if (h_) {
+            Free::free(h_);
+            CountHeld(Free::kind, -1);
+        }
         h_ = h;
+        if (h_) CountHeld(Free::kind, +1);
     }
+    // Borrowed: stays ours; valid until this owner is reset or goes.
     H get() const { return h_; }
     explicit operator bool() const { return h_ != nullptr; }
 
@@ -31,34 +65,15 @@ private:
     H h_ = nullptr;
 };
 
+// A GDI object: font, brush, bitmap, palette, region.
+template <class H>
+using GdiObject = OwnedHandle<H, DeleteGdiObject>;
 using Font = GdiObject<HFONT>;
 using Brush = GdiObject<HBRUSH>;
 using Region = GdiObject<HRGN>;
 using Palette = GdiObject<HPALETTE>;
-
-// Sole owner of an icon made for us (not a shared one from LoadIcon); destroyed when it goes.
-class Icon {
-public:
-    Icon() = default;
-    explicit Icon(HICON h) : h_(h) {}
-    Icon(Icon&& o) noexcept : h_(std::exchange(o.h_, nullptr)) {}
-    Icon& operator=(Icon&& o) noexcept {
-        if (this != &o) {
-            if (h_) DestroyIcon(h_);
-            h_ = std::exchange(o.h_, nullptr);
-        }
-        return *this;
-    }
-    Icon(const Icon&) = delete;
-    Icon& operator=(const Icon&) = delete;
-    ~Icon() {
-        if (h_) DestroyIcon(h_);
-    }
-    HICON get() const { return h_; }
-
-private:
-    HICON h_ = nullptr;
-};
+// An icon made for us (not a shared one from LoadIcon).
+using Icon = OwnedHandle<HICON, DestroyIconHandle>;
 
 // A device context borrowed from a window with GetDC, given back on every path.
 class WindowDC {
@@ -69,6 +84,7 @@ public:
     }
     WindowDC(const WindowDC&) = delete;
     WindowDC& operator=(const WindowDC&) = delete;
+    // Borrowed: released by this holder.
     HDC get() const { return dc_; }
 
 private:
@@ -79,13 +95,19 @@ private:
 // A memory device context; whatever was selected into it is put back before it is deleted.
 class MemoryDC {
 public:
-    MemoryDC() : dc_(CreateCompatibleDC(nullptr)) {}
+    MemoryDC() : dc_(CreateCompatibleDC(nullptr)) {
+        if (dc_) CountHeld(HandleKind::Gdi, +1);
+    }
     ~MemoryDC() {
         if (oldBitmap_) SelectObject(dc_, oldBitmap_);
-        if (dc_) DeleteDC(dc_);
+        if (dc_) {
+            DeleteDC(dc_);
+            CountHeld(HandleKind::Gdi, -1);
+        }
     }
     MemoryDC(const MemoryDC&) = delete;
     MemoryDC& operator=(const MemoryDC&) = delete;
+    // Borrowed: deleted by this holder.
     HDC get() const { return dc_; }
     void select(HBITMAP bmp) {
         HGDIOBJ old = SelectObject(dc_, bmp);
@@ -98,6 +120,7 @@ private:
 };
 
 // Cached solid brushes by colour, for painting backgrounds and answering WM_CTLCOLOR*.
+// Borrowed: the cache keeps each brush for the whole run; never delete one.
 HBRUSH SolidBrushFor(Colour c);
 
 }  // namespace platform

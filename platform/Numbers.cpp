@@ -1,3 +1,4 @@
+// Numbers as the forms' properties store them: rounding, 16-bit wrapping, text read as a number.
 #include "Numbers.h"
 
 #include <cwchar>

@@ -1,4 +1,5 @@
 #pragma once
+// Numbers as the forms' properties store them: rounding, 16-bit wrapping, text read as a number.
 #include <cmath>
 #include <cstdint>
 #include <string>

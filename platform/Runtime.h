@@ -1,15 +1,17 @@
 #pragma once
+// Run-time services: message boxes and beeps, help, the message loop, the program's end, the clipboard.
 #include <functional>
 #include <string>
 
 #include "Bitmap.h"
 #include "Win32.h"
+#include "resources/Texts.h"
 
 namespace platform {
 
-inline constexpr wchar_t kProductTitle[] = L"Vistrel";
+using texts::kProductTitle;
 
-// Message box: an empty title shows the product title. Returns the button (1 OK, 6 Yes, 7 No, ...).
+// Message box: an empty title shows the product title. Returns the button pressed (IDOK, IDYES, IDNO, ...).
 int MsgBox(const std::wstring& prompt, unsigned style = 0, const std::wstring& title = L"");
 void Beep();
 // How many beeps the program gave so far: lets tests hear without a sound card.
@@ -35,11 +37,6 @@ bool ProgramEnded();
 
 // Upper case as the user's locale has it.
 std::wstring UCase(std::wstring text);
-
-// Writes a picture as a BMP file (24 bits per pixel, bottom-up), replacing any file there only
-// once the whole new file has been written beside it; a directory or a read-only file is refused.
-// Raises RuntimeError with a description on failure, and then leaves nothing of its own behind.
-void SavePicture(const Picture& picture, const std::wstring& path);
 
 // The clipboard's content of a format as a picture; the empty picture when there is none.
 Picture ClipboardGetData(unsigned format);

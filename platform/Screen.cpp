@@ -1,3 +1,4 @@
+// The screen's size and pixel size in twips, through the real DPI or a size tests simulate.
 #include "Screen.h"
 
 #include "Win32.h"

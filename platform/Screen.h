@@ -1,4 +1,5 @@
 #pragma once
+// The screen's size and pixel size in twips, through the real DPI or a size tests simulate.
 
 namespace platform {
 

@@ -1,3 +1,4 @@
+// Waiting until what was drawn, or a window hidden, has really reached the screen.
 #include "ScreenUpdate.h"
 
 #include <algorithm>

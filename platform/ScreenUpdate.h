@@ -1,4 +1,5 @@
 #pragma once
+// Waiting until what was drawn, or a window hidden, has really reached the screen.
 #include <memory>
 
 #include "Bitmap.h"

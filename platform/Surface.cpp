@@ -1,3 +1,4 @@
+// The drawing surface forms and picture boxes share.
 #include "Surface.h"
 
 #include <algorithm>

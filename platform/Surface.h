@@ -1,4 +1,5 @@
 #pragma once
+// The drawing surface forms and picture boxes share.
 #include <memory>
 #include <span>
 
@@ -35,7 +36,9 @@ public:
     void SetPicture(const Picture& p);
     // The persistent image itself, as a picture.
     Picture Image() const { return Picture(image_); }
-    // The persistent image's DC while AutoRedraw is on, else the window's own.
+    // The persistent image's DC while AutoRedraw is on, else the window's own (CS_OWNDC).
+    // Borrowed either way: the caller neither releases nor deletes it, and it serves for the one
+    // routine that asked, since the image changes with the box's size.
     HDC hDC() const;
 
     // An unfilled box between two corners in either order, corners included, in the current pen.
@@ -43,6 +46,7 @@ public:
     void Box(float x1, float y1, float x2, float y2);
     void Refresh();
 
+    // Borrowed: valid until the image next changes size.
     const Bitmap& image() const { return *image_; }
 
 protected:

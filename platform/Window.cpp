@@ -1,17 +1,24 @@
+// The one window procedure, and the window base class every form and control derives from.
 #include "Window.h"
 
-#include <exception>
-
 #include "Error.h"
+#include "Gdi.h"
+#include "Runtime.h"
+#include "resources/ResourceIds.h"
 
 namespace platform {
 namespace {
 int depth = 0;
 const wchar_t kClassName[] = L"VistrelWindow";
 
-void ReportUnhandled(const wchar_t* text) {
-    // A fault in a handler must not unwind through Windows; tell the user and carry on.
-    MessageBoxW(nullptr, text, L"Vistrel", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+// Only inside a catch block. A fault in a handler must not unwind through Windows: the user is told,
+// in the box of any error, and the program carries on.
+void ReportUnhandled() noexcept {
+    try {
+        MsgBox(CurrentErrorDescription(), MB_ICONEXCLAMATION);
+    } catch (...) {  // no memory left even for the words
+        MessageBoxW(nullptr, texts::kUnexpectedError, kProductTitle, MB_ICONEXCLAMATION | MB_TASKMODAL);
+    }
 }
 
 ATOM RegisterOwnClass() {
@@ -22,7 +29,7 @@ ATOM RegisterOwnClass() {
         wc.lpfnWndProc = WindowProc;
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+        wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_VISTREL));
         wc.lpszClassName = kClassName;
         return RegisterClassExW(&wc);
     }();
@@ -37,6 +44,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
         auto* self = static_cast<Window*>(cs->lpCreateParams);
         self->hwnd_ = hwnd;
+        CountHeld(HandleKind::User, +1);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
     auto* self = reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
@@ -45,24 +53,28 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         WNDPROC original = self->original_;
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         self->hwnd_ = nullptr;
+        CountHeld(HandleKind::User, -1);
         return original ? CallWindowProcW(original, hwnd, msg, wp, lp) : DefWindowProcW(hwnd, msg, wp, lp);
     }
     ++depth;
     LRESULT result = 0;
     try {
         result = self->onMessage(msg, wp, lp);
-    } catch (const RuntimeError& e) {
-        ReportUnhandled(e.Description().c_str());
-    } catch (const std::exception&) {
-        ReportUnhandled(L"An unexpected error occurred.");
     } catch (...) {
-        ReportUnhandled(L"An unexpected error occurred.");
+        ReportUnhandled();
     }
     --depth;
     return result;
 }
 
 Window::~Window() { destroyWindow(); }
+
+std::wstring Window::windowText() const {
+    if (!hwnd_) return {};
+    std::wstring s(static_cast<size_t>(GetWindowTextLengthW(hwnd_)) + 1, L'\0');
+    s.resize(static_cast<size_t>(GetWindowTextW(hwnd_, s.data(), static_cast<int>(s.size()))));
+    return s;
+}
 
 void Window::destroyWindow() {
     if (hwnd_) DestroyWindow(hwnd_);
@@ -81,6 +93,7 @@ HWND Window::createStandard(const wchar_t* cls, DWORD exStyle, DWORD style, cons
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     if (!hwnd) return nullptr;
     hwnd_ = hwnd;
+    CountHeld(HandleKind::User, +1);
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     original_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc)));

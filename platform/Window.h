@@ -1,4 +1,7 @@
 #pragma once
+// The one window procedure, and the window base class every form and control derives from.
+#include <string>
+
 #include "Win32.h"
 
 namespace platform {
@@ -11,7 +14,10 @@ LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
 class Window {
 public:
     virtual ~Window();
+    // Borrowed: the window stays ours; null before it is built and once it has gone.
     HWND hwnd() const { return hwnd_; }
+    // Its text: a caption, a button's label, an edit control's content. Empty without a window.
+    std::wstring windowText() const;
 
 protected:
     Window() = default;

@@ -3,6 +3,7 @@
 // Controls are listed in the order the windows were laid out; tabIndex gives the tab order.
 #include "platform/Layout.h"
 #include "resources/ResourceIds.h"
+#include "resources/Texts.h"
 
 namespace layout {
 using namespace platform;
@@ -25,10 +26,12 @@ struct FrmCapture {
 };
 
 inline constexpr FrmCapture frmCapture{
-    .form = {.caption = L"Vistrel", .place = {1005, 1620, 5220, 2940}, .border = FormBorder::Sizable,
+    .form = {.caption = texts::kProductTitle, .place = {1005, 1620, 5220, 2940}, .border = FormBorder::Sizable,
              .back = kCream, .scale = ScaleMode::Pixels, .clientSize = true},
+    // The viewport has no border either: the scroll range comes from its outer size, so all of it
+    // must show the picture, or the picture's last columns and rows stay under the border.
     .picDummy = {.place = {120, 60, 1755, 1455}, .tabIndex = 8, .back = kWindowBackground,
-                 .scale = ScaleMode::Pixels},
+                 .border = BoxBorder::None, .scale = ScaleMode::Pixels},
     // No border of its own: its outer size, client size and persistent image are all the screen's.
     .picDisplay = {.place = {300, 300, 975, 735}, .tabIndex = 9, .back = kWindowBackground, .fore = kWindowText,
                    .border = BoxBorder::None, .scale = ScaleMode::Pixels, .autoRedraw = true, .mousePointer = 2},

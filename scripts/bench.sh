@@ -10,7 +10,7 @@ root="$PWD"
 read -r -a sizes <<<"${VISTREL_BENCH_SIZES:-1920x1080 3840x2160}"
 runs="${VISTREL_BENCH_RUNS:-9}"
 
-[[ -n ${VISTREL_NO_BUILD:-} ]] || scripts/build.sh >/dev/null
+[[ -n ${VISTREL_NO_BUILD:-} ]] || scripts/build.sh -DVISTREL_BENCH=ON vistrel_bench vistrel_scripted minimal_window >/dev/null
 for exe in vistrel_bench vistrel_scripted minimal_window; do
   [[ -f build/bench/$exe.exe ]] || { echo "bench: build/bench/$exe.exe not found" >&2; exit 1; }
 done

@@ -1,20 +1,30 @@
 #!/usr/bin/env bash
-# Cross-builds Vistrel for 32-bit Windows into build/.
-# Extra arguments go to the configure step, e.g. -DCMAKE_BUILD_TYPE=Debug.
+# Cross-builds Vistrel for 32-bit Windows into build/. Needs no X server and no Wine.
+# Arguments starting with -D or -U go to the configure step (e.g.
+# -DCMAKE_BUILD_TYPE=Debug); any other argument names a target to build, e.g.
+# vistrel. Without targets everything configured is built: the program, the
+# tests and the benchmarks.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-scripts/setup.sh
-. scripts/env.sh
+scripts/setup.sh --packages
 
-# GoogleTest's discovery runs test programs through Wine during the build. A
-# server already up with its services keeps each run quick and off make's pipes;
-# a private display keeps Wine's desktop off the developer's screen.
-vistrel_display_up private
+configure=()
+targets=()
+for a in "$@"; do
+  case $a in
+    -D* | -U*) configure+=("$a") ;;
+    *) targets+=(--target "$a") ;;
+  esac
+done
 
-# Japanese UI for Wine, but English from make and the compiler: logs stay greppable.
+# The toolchain can only be chosen when the tree is first configured; given again,
+# CMake warns that it went unused.
+if [[ ! -f build/CMakeCache.txt ]]; then
+  configure=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake "${configure[@]}")
+fi
+
+# English from make and the compiler whatever the locale: logs stay greppable.
 export LC_MESSAGES=C
 
-cmake -S . -B build \
-  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
-  -DCMAKE_BUILD_TYPE=Release "$@"
-cmake --build build -j"$(nproc)"
+cmake -S . -B build "${configure[@]}"
+cmake --build build -j"$(nproc)" "${targets[@]}"

@@ -165,8 +165,28 @@ vistrel_display_down() {
   fi
   if [[ -n ${VISTREL_WINE_UP:-} ]]; then
     wineserver -k </dev/null >/dev/null 2>&1 || true
-    timeout 20 wineserver -w </dev/null >/dev/null 2>&1 || true
+    if timeout 20 wineserver -w </dev/null >/dev/null 2>&1; then
+      _vistrel_wine_socket_remove
+    fi
     unset VISTREL_WINE_UP
   fi
   _vistrel_xvfb_stop
+}
+
+# The server keeps its socket and lock in a folder of the temporary directory:
+# server-<device>-<inode of the prefix>, inside a folder Debian's Wine names in the
+# prefix's wineserver file (elsewhere .wine-<uid>). Once the server has ended it
+# is only litter; the folders around it go too when nothing else is in them.
+_vistrel_wine_socket_remove() {
+  local base="${TMPDIR:-/tmp}" top dev ino
+  if [[ -f $WINEPREFIX/wineserver ]]; then
+    top="$(<"$WINEPREFIX/wineserver")"
+    [[ $top =~ ^wine-[A-Za-z0-9]+$ ]] || return 0
+    top="$base/$top"
+  else
+    top="/tmp/.wine-$(id -u)"
+  fi
+  dev="$(stat -c %D "$WINEPREFIX")" && ino="$(stat -c %i "$WINEPREFIX")" || return 0
+  rm -rf "$top/server-$dev-$(printf %x "$ino")"
+  rmdir "$top" 2>/dev/null || true
 }

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Builds Vistrel and starts it under Wine.
+# Builds the program (only the program) and starts it under Wine.
 # With a DISPLAY it runs there until closed. Without one it runs in a private
-# X server, saves a screenshot once the main window is up (to the path given as
-# the first argument, build/shot.png by default), prints that path and quits.
+# X server, saves a picture of its main window once it is up (to the path given
+# as the first argument, build/shot.png by default), prints that path and quits.
 set -euo pipefail
 here="$PWD"
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 root="$PWD"
 
-[[ -n ${VISTREL_NO_BUILD:-} ]] || scripts/build.sh
+[[ -n ${VISTREL_NO_BUILD:-} ]] || scripts/build.sh vistrel
+scripts/setup.sh
 . scripts/env.sh
 
 # An absolute path: Wine resolves a bare name against its own system folder first.
@@ -20,7 +21,9 @@ if [[ ! -f $exe ]]; then
 fi
 
 if [[ -n ${DISPLAY:-} ]]; then
-  exec wine "$exe"
+  vistrel_display_up
+  vistrel_run wine "$exe" </dev/null
+  exit
 fi
 
 shot="${1:-$root/build/shot.png}"
@@ -34,13 +37,18 @@ wine "$exe" </dev/null >"$log" 2>&1 &
 app=$!
 
 status=0
-if timeout "${VISTREL_WAIT_SECONDS:-60}" xdotool search --sync --onlyvisible --name "$title" >/dev/null; then
+if window="$(timeout "${VISTREL_WAIT_SECONDS:-60}" xdotool search --sync --onlyvisible --name "$title" | head -n1)" &&
+  [[ -n $window ]]; then
   sleep "${VISTREL_SETTLE_SECONDS:-1}" # let it finish painting
+  # The window's part of Wine's desktop, frame included. (xdotool reports the
+  # position of a window inside the desktop twice over, so no crop by numbers.)
+  import -window "$window" "$shot"
 else
-  echo "run: no window named '$title' appeared; screenshot shows what there is" >&2
+  echo "run: no window named '$title' appeared; the picture shows Wine's whole desktop" >&2
   status=1
+  desktop="$(xdotool search --name '^Default - ' | head -n1)"
+  import -window "$desktop" "$shot"
 fi
-import -window root "$shot"
 echo "$shot"
 
 # Ask politely (WM_CLOSE), then leave the rest to wineserver -k on the way out.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Prepares this machine for building and running Vistrel: Debian packages, a
 # Japanese locale of our own and a private Wine prefix. Safe to run again; a
-# second run only checks and returns.
+# second run only checks and returns. With --packages it stops after the
+# packages, which is all a build needs.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 . scripts/env.sh
@@ -115,6 +116,7 @@ apply_desktop() {
 }
 
 install_packages
+[[ ${1:-} == --packages ]] && exit 0
 build_locale
 check_desktop_size
 

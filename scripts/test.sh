@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 scripts/build.sh
+scripts/setup.sh
 . scripts/env.sh
 vistrel_display_up private
 

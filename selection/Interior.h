@@ -2,8 +2,9 @@
 #include <cstdint>
 
 // What a selection takes from the picture: the pixels strictly inside its one-pixel outline.
-// The outline is drawn into the picture itself, so the cut, the preview and saving all take the
-// selection through this one rule and never from the corners directly.
+// The outline is drawn into the picture itself, so the cut, and saving through it, take the
+// selection by this rule and never from the corners directly. The preview sizes its window from
+// the corners by a rule of its own (output/ShowPreview.cpp).
 struct SelectionInterior {
     int32_t left = 0, top = 0;       // picDisplay pixels; not clipped to the picture
     int32_t width = 0, height = 0;   // never negative

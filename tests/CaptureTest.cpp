@@ -160,4 +160,34 @@ TEST(Capture, WithTheClipboardHeldElsewhereReportsItAndKeepsThePictureWithoutIts
     EXPECT_EQ(f.startX | f.startY | f.endX | f.endY, 0);
 }
 
+// The main window's state as the user left it, and the state it has after a capture hid and showed it.
+struct StateCase {
+    const char* name;
+    int show;   // ShowWindow command the user's click amounts to
+    int state;  // WindowState: 0 normal, 1 minimized, 2 maximized
+};
+void PrintTo(const StateCase& c, std::ostream* os) { *os << c.name; }
+
+const StateCase kStates[] = {
+    {"normal", SW_SHOWNORMAL, 0},
+    {"minimized", SW_MINIMIZE, 1},
+    {"maximized", SW_MAXIMIZE, 2},
+};
+
+class CaptureKeeps : public testing::TestWithParam<StateCase> {};
+
+TEST_P(CaptureKeeps, TheWindowStateTheUserLeftTheMainWindowIn) {
+    frmCapture& f = test::StartMainWindow();
+    ShowWindow(f.hWnd(), GetParam().show);
+    test::Settle(50);
+    ASSERT_EQ(f.WindowState(), GetParam().state);
+    f.M_CAPTURE_Click();
+    test::Settle(50);
+    EXPECT_TRUE(f.Visible());
+    EXPECT_EQ(f.WindowState(), GetParam().state);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, CaptureKeeps, testing::ValuesIn(kStates),
+                         [](const testing::TestParamInfo<StateCase>& i) { return std::string(i.param.name); });
+
 }  // namespace

@@ -105,12 +105,51 @@ TEST(FileLists, SettingADirectoryRaisesChangeOnceAndAMissingOneRaisesAnErrorAndL
     d.DirFile.SetPath(L"..");  // relative to the directory shown
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(d.DirFile.Path(), tmp.path());
-    d.DirFile.SetPath(tmp.path());
-    EXPECT_EQ(changes, 2) << "the same directory is no change";
-
     EXPECT_THROW(d.DirFile.SetPath(tmp / L"missing"), platform::RuntimeError);
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(d.DirFile.Path(), tmp.path());
 }
+
+// Setting a list by code raises its Change once, whether or not it showed that value already.
+struct SetCase {
+    const char* name;
+    void (*set)(frmFile&, const test::TempDir&);
+    int dirChanges, driveChanges;
+};
+void PrintTo(const SetCase& c, std::ostream* os) { *os << c.name; }
+
+const SetCase kSets[] = {
+    {"directory_shown", [](frmFile& d, const test::TempDir& t) { d.DirFile.SetPath(t.path()); }, 1, 0},
+    {"directory_shown_spelt_otherwise", [](frmFile& d, const test::TempDir& t) { d.DirFile.SetPath(t / L"sub\\.."); },
+     1, 0},
+    {"another_directory", [](frmFile& d, const test::TempDir& t) { d.DirFile.SetPath(t / L"sub"); }, 1, 0},
+    {"drive_shown", [](frmFile& d, const test::TempDir&) { d.drvFile.SetDrive(d.drvFile.Drive()); }, 0, 1},
+    {"drive_shown_by_its_letter", [](frmFile& d, const test::TempDir& t) { d.drvFile.SetDrive(t.path().substr(0, 2)); },
+     0, 1},
+};
+
+class SettingAList : public testing::TestWithParam<SetCase> {};
+
+TEST_P(SettingAList, RaisesChangeOnceAlsoForTheValueItShows) {
+    const SetCase& c = GetParam();
+    test::TempDir tmp;
+    tmp.makeDir(L"sub");
+    test::CurrentDirectory cd(tmp.path());
+    test::StartMainWindow();
+    frmFile& d = platform::Load<frmFile>();
+    int dirChanges = 0, driveChanges = 0;
+    d.DirFile.Change = [&] { ++dirChanges; };
+    d.drvFile.Change = [&] { ++driveChanges; };
+    const std::wstring drive = d.drvFile.Drive();
+
+    c.set(d, tmp);
+    EXPECT_EQ(dirChanges, c.dirChanges);
+    EXPECT_EQ(driveChanges, c.driveChanges);
+    EXPECT_EQ(d.drvFile.Drive(), drive);
+    EXPECT_EQ(ProcessDirectory(), tmp.path());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingAList, testing::ValuesIn(kSets),
+                         [](const testing::TestParamInfo<SetCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

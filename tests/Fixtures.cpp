@@ -357,7 +357,9 @@ void Collect(const std::wstring& dir, const std::wstring& rel, std::vector<std::
     do {
         const std::wstring name = d.cFileName;
         if (name == L"." || name == L"..") continue;
-        const std::wstring attrs = L" [" + std::to_wstring(d.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) + L"]";
+        const DWORD kept = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                           FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+        const std::wstring attrs = L" [" + std::to_wstring(d.dwFileAttributes & kept) + L"]";
         if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             out.emplace_back(rel + name + L"\\" + attrs, "");
             Collect(dir + L"\\" + name, rel + name + L"\\", out);
@@ -370,6 +372,8 @@ void Collect(const std::wstring& dir, const std::wstring& rel, std::vector<std::
 }
 }  // namespace
 
+std::wstring LongForm(const std::wstring& absolute) { return L"\\\\?\\" + absolute; }
+
 TempDir::TempDir() {
     wchar_t base[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, base);
@@ -380,10 +384,10 @@ TempDir::TempDir() {
     CreateDirectoryW(path_.c_str(), nullptr);
 }
 
-TempDir::~TempDir() { RemoveTree(path_); }
+TempDir::~TempDir() { RemoveTree(LongForm(path_)); }
 
 void TempDir::write(const std::wstring& name, const std::string& bytes) const {
-    HANDLE f = CreateFileW((*this / name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    HANDLE f = CreateFileW(LongForm(*this / name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     DWORD done = 0;
     if (f != INVALID_HANDLE_VALUE) {
         WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr);
@@ -391,11 +395,11 @@ void TempDir::write(const std::wstring& name, const std::string& bytes) const {
     }
 }
 
-void TempDir::makeDir(const std::wstring& name) const { CreateDirectoryW((*this / name).c_str(), nullptr); }
+void TempDir::makeDir(const std::wstring& name) const { CreateDirectoryW(LongForm(*this / name).c_str(), nullptr); }
 
 std::vector<std::pair<std::wstring, std::string>> TempDir::contents() const {
     std::vector<std::pair<std::wstring, std::string>> out;
-    Collect(path_, L"", out);
+    Collect(LongForm(path_), L"", out);
     return out;
 }
 

@@ -121,7 +121,11 @@ void DoubleClickAt(HWND window, int x, int y);
 // A key pressed and let go, to the window with the keyboard focus.
 void PressKey(WORD virtualKey);
 
-// A directory of the test's own under the temporary directory, removed with all it holds.
+// An absolute path with a drive in the \\?\ form, which the file API takes at any length.
+std::wstring LongForm(const std::wstring& absolute);
+
+// A directory of the test's own under the temporary directory, removed with all it holds. Names
+// below it may be longer than MAX_PATH.
 class TempDir {
 public:
     TempDir();

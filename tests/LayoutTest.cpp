@@ -4,7 +4,9 @@
 #include <initializer_list>
 #include <string>
 
+#include "platform/Bitmap.h"
 #include "platform/Screen.h"
+#include "platform/ScreenUpdate.h"
 #include "tests/Fixtures.h"
 
 namespace {
@@ -244,6 +246,41 @@ TEST(Layout, ANewMaxBelowTheValueMovesTheValueIntoRangeWithOneChange) {
     // The move went through the scrolling, which takes the selection away.
     EXPECT_EQ(f.startX | f.startY | f.endX | f.endY, 0);
     EXPECT_EQ(test::Snapshot(f.picDisplay), pattern);
+}
+
+// The block of `width` by `height` pixels that the screen shows at the bottom-right corner of a
+// window's client area.
+test::Pixels BottomRightOnScreen(HWND w, int width, int height) {
+    RECT client;
+    GetClientRect(w, &client);
+    POINT corner{client.right - width, client.bottom - height};
+    ClientToScreen(w, &corner);
+    platform::Bitmap copy(width, height);
+    platform::WindowDC screen(nullptr);
+    BitBlt(copy.dc(), 0, 0, width, height, screen.get(), corner.x, corner.y, SRCCOPY);
+    GdiFlush();
+    test::Pixels p{width, height, {}};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) p.data.push_back(copy.pixel(x, y) & 0xFFFFFF);
+    return p;
+}
+
+TEST(Layout, ScrolledToTheEndTheViewportShowsTheScreensLastColumnsAndRows) {
+    frmCapture& f = StartOn(640, 480, 400, 300);
+    test::PaintPattern(f.picDisplay);
+    f.hsbDisplay.SetValue(f.hsbDisplay.Max());
+    f.vsbDisplay.SetValue(f.vsbDisplay.Max());
+    f.picDisplay.Refresh();
+    test::Settle(100);
+    platform::WaitForScreenUpdate();
+
+    RECT client;
+    GetClientRect(f.picDummy.hwnd(), &client);
+    EXPECT_EQ(client.right, f.picDummy.Width()) << "the scroll range counts every column of the viewport";
+    EXPECT_EQ(client.bottom, f.picDummy.Height());
+    const test::Pixels last = test::Cut(test::Snapshot(f.picDisplay), 640 - 8, 480 - 8, 8, 8);
+    const test::Pixels shown = BottomRightOnScreen(f.picDummy.hwnd(), 8, 8);
+    EXPECT_EQ(shown, last) << test::Differences(shown, last).size() << " of the last 8 x 8 pixels do not show";
 }
 
 class ScrollAfterDrag : public testing::TestWithParam<bool> {};

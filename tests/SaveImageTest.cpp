@@ -1,8 +1,14 @@
 // Save As: what lands in the file, how a failure is reported, and the selection reset on every way out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <new>
+#include <stdexcept>
+
 #include "output/frmFile.h"
+#include "platform/BmpFile.h"
 #include "platform/Error.h"
+#include "platform/FileWrite.h"
 #include "tests/Fixtures.h"
 
 namespace {
@@ -24,6 +30,40 @@ void OfferForReadback(const std::wstring& saved, const std::wstring& name, const
     const std::wstring base = std::wstring(dir) + L"\\" + name;
     ASSERT_TRUE(CopyFileW(saved.c_str(), (base + L".bmp").c_str(), FALSE));
     test::WritePpm(base + L".ppm", expected);
+}
+
+// Two directories deep under a test's directory, a picture's path of about 300 characters.
+const std::wstring kLongDirs = std::wstring(125, L'a') + L"\\" + std::wstring(125, L'b');
+const std::wstring kLongName = kLongDirs + L"\\picture.bmp";
+
+void MakeLongDirs(const test::TempDir& t) {
+    t.makeDir(std::wstring(125, L'a'));
+    t.makeDir(kLongDirs);
+}
+
+// An old file at `name`, with these attributes.
+void WriteOld(const test::TempDir& t, const std::wstring& name, DWORD attributes) {
+    t.write(name, "an old picture");
+    SetFileAttributesW(test::LongForm(t / name).c_str(), attributes);
+}
+
+using Fault = unsigned long (*)(platform::ReplaceStep);
+
+// The steps of a replace that fail, for the length of a test.
+class Faults {
+public:
+    explicit Faults(Fault fault) {
+        if (fault) platform::SimulateReplaceFaults(fault);
+    }
+    ~Faults() { platform::SimulateReplaceFaults(nullptr); }
+};
+
+// Names alone, attributes and bytes left out, in order.
+std::vector<std::wstring> Names(const std::vector<std::pair<std::wstring, std::string>>& contents) {
+    std::vector<std::wstring> names;
+    for (const auto& [name, bytes] : contents) names.push_back(name.substr(0, name.rfind(L" [")));
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 TEST(SaveImage, WholePictureModeWritesTheWholePicturePixelForPixel) {
@@ -87,7 +127,10 @@ struct FailureCase {
     void (*setUp)(const test::TempDir&);
     DWORD error;                 // its description follows the prompt; 0: `description` instead
     const wchar_t* description;  // for failures of our own making
+    Fault fault = nullptr;       // a step of the replace made to fail
     int x2 = 110, y2 = 70;       // the drag from (10, 20)
+    // Stands in for the file writing, to fail in ways no disk can be made to.
+    void (*writer)(const platform::Picture&, const std::wstring&) = nullptr;
 };
 // Test names carry the case's name, not its bytes.
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -108,7 +151,44 @@ const FailureCase kFailures[] = {
      },
      ERROR_ACCESS_DENIED, nullptr},
     {"inside_zero_pixels_wide", L"thin.bmp", [](const test::TempDir&) {}, 0,
-     L"The selection has no pixels inside its outline: its inside is 0 x 49 pixels.", 11, 70},
+     L"The selection has no pixels inside its outline: its inside is 0 x 49 pixels.", nullptr, 11, 70},
+    // The old file stays whole, attributes and all, whichever step of the replace fails.
+    {"flush_fails_on_a_long_path", kLongName.c_str(),
+     [](const test::TempDir& t) {
+         MakeLongDirs(t);
+         WriteOld(t, kLongName, FILE_ATTRIBUTE_HIDDEN);
+     },
+     ERROR_DISK_FULL, nullptr,
+     [](platform::ReplaceStep s) { return s == platform::ReplaceStep::Flush ? ERROR_DISK_FULL : 0ul; }},
+    {"move_fails_where_replace_is_missing", L"old.bmp",
+     [](const test::TempDir& t) { WriteOld(t, L"old.bmp", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM); },
+     ERROR_SHARING_VIOLATION, nullptr,
+     [](platform::ReplaceStep s) {
+         return s == platform::ReplaceStep::Replace ? ERROR_NOT_SUPPORTED
+                : s == platform::ReplaceStep::Move  ? ERROR_SHARING_VIOLATION
+                                                    : 0ul;
+     }},
+    // A directory that lets files be changed but none be made (e2e/save_no_create_dir.sh makes a real one).
+    {"no_file_may_be_made_beside", L"old.bmp",
+     [](const test::TempDir& t) { WriteOld(t, L"old.bmp", FILE_ATTRIBUTE_ARCHIVE); },
+     ERROR_ACCESS_DENIED, nullptr,
+     [](platform::ReplaceStep s) { return s == platform::ReplaceStep::CreateBeside ? ERROR_ACCESS_DENIED : 0ul; }},
+    // Far more than a 32-bit process can hold: the cut's bitmap cannot be made.
+    {"inside_too_large_to_hold", L"huge.bmp", [](const test::TempDir&) {}, 0,
+     L"There is not enough memory for a picture of 29989 x 29979 pixels.", nullptr, 30000, 30000},
+    {"memory_runs_out_while_writing", L"shot.bmp", [](const test::TempDir&) {}, 0, L"There is not enough memory.",
+     nullptr, 110, 70, [](const platform::Picture&, const std::wstring&) { throw std::bad_alloc(); }},
+    {"fault_that_is_no_runtime_error", L"shot.bmp", [](const test::TempDir&) {}, 0, L"An unexpected error occurred.",
+     nullptr, 110, 70, [](const platform::Picture&, const std::wstring&) { throw std::logic_error("broken"); }},
+};
+
+// The stand-in writer for the length of a test.
+class WriterStandIn {
+public:
+    explicit WriterStandIn(platform::PictureWriter w) {
+        if (w) platform::SimulatePictureWriter(std::move(w));
+    }
+    ~WriterStandIn() { platform::SimulatePictureWriter({}); }
 };
 
 class SaveImageFailure : public testing::TestWithParam<FailureCase> {};
@@ -117,6 +197,8 @@ TEST_P(SaveImageFailure, BeepsReportsThePathAndTheCauseResetsTheSelectionAndLeav
     const FailureCase& c = GetParam();
     test::TempDir tmp;
     c.setUp(tmp);
+    const Faults faults(c.fault);
+    WriterStandIn writer(c.writer);
     const auto filesBefore = tmp.contents();
     frmCapture& f = test::StartMainWindow();
     test::PaintPattern(f.picDisplay);
@@ -145,6 +227,93 @@ TEST_P(SaveImageFailure, BeepsReportsThePathAndTheCauseResetsTheSelectionAndLeav
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveImageFailure, testing::ValuesIn(kFailures),
                          [](const testing::TestParamInfo<FailureCase>& i) { return std::string(i.param.name); });
+
+// Saves that go through: a new file or a replaced one, at a long path or with attributes to keep,
+// through ReplaceFileW or, where it is missing, the move.
+struct WriteCase {
+    const char* name;
+    const std::wstring* path;  // under the test's directory
+    DWORD oldAttributes;       // 0: no file stands there
+    Fault fault = nullptr;
+};
+// Test names carry the case's name, not its bytes.
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
+
+unsigned long NoReplaceFile(platform::ReplaceStep s) {
+    return s == platform::ReplaceStep::Replace ? ERROR_NOT_SUPPORTED : 0ul;
+}
+
+const std::wstring kShortName = L"shot.bmp";
+// As long as a name may be: the name used beside it must be no longer.
+const std::wstring kLongestName = std::wstring(251, L'c') + L".bmp";
+const WriteCase kWrites[] = {
+    {"new_file_at_a_long_path", &kLongName, 0},
+    {"replacing_at_a_long_path", &kLongName, FILE_ATTRIBUTE_ARCHIVE},
+    {"replacing_a_hidden_file", &kShortName, FILE_ATTRIBUTE_HIDDEN},
+    {"replacing_an_archive_flagged_file", &kShortName, FILE_ATTRIBUTE_ARCHIVE},
+    {"replacing_a_hidden_system_file_by_the_move", &kShortName, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM,
+     NoReplaceFile},
+    {"replacing_a_hidden_file_at_a_long_path_by_the_move", &kLongName, FILE_ATTRIBUTE_HIDDEN, NoReplaceFile},
+    {"replacing_a_file_of_the_longest_name", &kLongestName, FILE_ATTRIBUTE_ARCHIVE},
+};
+
+class SaveImageWrite : public testing::TestWithParam<WriteCase> {};
+
+TEST_P(SaveImageWrite, WritesThePictureKeepsTheAttributesAndLeavesNoOtherFile) {
+    const WriteCase& c = GetParam();
+    test::TempDir tmp;
+    MakeLongDirs(tmp);
+    if (c.oldAttributes) WriteOld(tmp, *c.path, c.oldAttributes);
+    const Faults faults(c.fault);
+    std::vector<std::wstring> namesAfter = Names(tmp.contents());
+    if (!c.oldAttributes) namesAfter.push_back(*c.path);
+    std::sort(namesAfter.begin(), namesAfter.end());
+    frmCapture& f = test::StartMainWindow();
+    test::PaintPattern(f.picDisplay);
+    const test::Pixels picture = test::Snapshot(f.picDisplay);
+    const std::wstring path = tmp / *c.path;
+    if (c.path == &kLongName) {
+        ASSERT_GE(path.size(), 290u);
+    }
+
+    test::MessageBoxWatcher box(L"Vistrel", IDOK);
+    auto script = Accept(path);
+    f.M_F_SAVE_Click();
+    ASSERT_TRUE(script.finished());
+
+    EXPECT_FALSE(box.seen()) << box.text();
+    EXPECT_EQ(test::ReadBmp(test::LongForm(path)), picture);
+    const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+    // The content is new, so the archive flag is set whatever it was.
+    EXPECT_EQ(GetFileAttributesW(test::LongForm(path).c_str()) & kept, c.oldAttributes | FILE_ATTRIBUTE_ARCHIVE);
+    EXPECT_EQ(Names(tmp.contents()), namesAfter) << "no file of the save's own is left beside it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveImageWrite, testing::ValuesIn(kWrites),
+                         [](const testing::TestParamInfo<WriteCase>& i) { return std::string(i.param.name); });
+
+// A directory where files may be changed but none made, set up outside the program (as root under
+// Wine that takes the immutable flag: e2e/save_no_create_dir.sh). Replacing a file there cannot be
+// done safely, so it is refused with the message and the old file stays as it was.
+TEST(SaveImageNoCreateDirectory, ReplacingAFileThereFailsWithTheMessageAndKeepsTheOldFile) {
+    wchar_t dir[MAX_PATH] = {};
+    if (!GetEnvironmentVariableW(L"VISTREL_NO_CREATE_DIR", dir, MAX_PATH))
+        GTEST_SKIP() << "needs a directory from e2e/save_no_create_dir.sh";
+    const std::wstring path = std::wstring(dir) + L"\\old.bmp";
+    const std::string before = test::ReadFileBytes(path);
+    ASSERT_FALSE(before.empty());
+    frmCapture& f = test::StartMainWindow();
+    test::PaintPattern(f.picDisplay);
+
+    test::MessageBoxWatcher box(L"Vistrel", IDOK);
+    auto script = Accept(path);
+    f.M_F_SAVE_Click();
+    ASSERT_TRUE(script.finished());
+
+    ASSERT_TRUE(box.seen());
+    EXPECT_EQ(box.text(), L"Can not write '" + path + L"'." + platform::SystemErrorText(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(test::ReadFileBytes(path), before);
+}
 
 // The ways to leave the dialog without a path.
 struct CancelCase {

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# A directory where files may be changed but none made. Run as root, Wine cannot be kept from
+# making files by permissions; the immutable flag on the directory (chattr +i) stops even root
+# from adding, removing or renaming names in it, while its files may still be written. Replacing a
+# file there must fail with the message and leave the old file whole, with nothing beside it.
+set -euo pipefail
+tests=$1
+dir=${2:-$(mktemp -d)}
+
+cleanup() {
+  chattr -i "$dir" 2>/dev/null || true
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+chattr -i "$dir" 2>/dev/null || true
+rm -rf "$dir"
+mkdir -p "$dir"
+printf 'an old picture' >"$dir/old.bmp"
+if ! chattr +i "$dir" 2>/dev/null; then
+  echo "SKIP: the immutable flag cannot be set here (needs root and a file system that has it)"
+  exit 77
+fi
+if touch "$dir/probe" 2>/dev/null; then
+  echo "FAIL: a file could be made in the directory: the set-up does not hold"
+  exit 1
+fi
+printf 'x' >>"$dir/old.bmp" && truncate -s 14 "$dir/old.bmp" || {
+  echo "FAIL: the directory's file cannot be written: the set-up does not hold"
+  exit 1
+}
+
+out=$(VISTREL_NO_CREATE_DIR="Z:${dir//\//\\}" wine "$tests" --gtest_filter='SaveImageNoCreateDirectory.*' </dev/null)
+echo "$out"
+fail=0
+grep -q '^\[  PASSED  \] 1 test' <<<"$out" || { echo "FAIL: the test did not run and pass"; fail=1; }
+[[ $(cat "$dir/old.bmp") == 'an old picture' ]] || { echo "FAIL: the old file changed"; fail=1; }
+[[ $(ls -A "$dir") == old.bmp ]] || { echo "FAIL: files left beside it: $(ls -A "$dir")"; fail=1; }
+exit $fail

@@ -1,0 +1,20 @@
+// BMP files: a picture written as a 24-bit device-independent bitmap file.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "Bitmap.h"
+
+namespace platform {
+
+// Writes a picture as a BMP file (24 bits per pixel, bottom-up). An existing file there is replaced
+// only by a complete new one and keeps its attributes; a directory or a read-only file is refused
+// (WriteFileWhole). Raises RuntimeError with a description on failure, and then leaves nothing of
+// its own behind.
+void SavePicture(const Picture& picture, const std::wstring& path);
+// Tests stand in a writer of their own that SavePicture calls instead, to fail in ways a real
+// disk cannot be made to; an empty one goes back to the real writing.
+using PictureWriter = std::function<void(const Picture& picture, const std::wstring& path)>;
+void SimulatePictureWriter(PictureWriter writer);
+
+}  // namespace platform

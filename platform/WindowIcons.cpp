@@ -1,0 +1,26 @@
+#include "WindowIcons.h"
+
+#include "resources/ResourceIds.h"
+
+namespace platform {
+namespace {
+Icon LoadProgramIcon(int size) {
+    return Icon(static_cast<HICON>(
+        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_VISTREL), IMAGE_ICON, size, size, 0)));
+}
+}  // namespace
+
+void WindowIcons::set(HWND window) {
+    Icon big = LoadProgramIcon(32), small = LoadProgramIcon(16);
+    if (big) SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
+    if (small) SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
+    big_ = std::move(big);
+    small_ = std::move(small);
+}
+
+void WindowIcons::release() {
+    big_.reset();
+    small_.reset();
+}
+
+}  // namespace platform

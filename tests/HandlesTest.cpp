@@ -1,0 +1,128 @@
+// Every window and message box gives back every handle it took, however often it is opened.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "app/frmAbout.h"
+#include "capture/frmSetTime.h"
+#include "output/frmFile.h"
+#include "output/frmView.h"
+#include "platform/Gdi.h"
+#include "tests/Fixtures.h"
+
+namespace platform {
+void PrintTo(const HandleCounts& c, std::ostream* os) { *os << "GDI " << c.gdi << ", USER " << c.user; }
+}  // namespace platform
+
+namespace {
+
+using platform::HandleCounts;
+using platform::Load;
+using platform::Loaded;
+
+// Whether an icon handle still names a live icon.
+bool IconAlive(HICON h) {
+    ICONINFO info{};
+    if (!h || !GetIconInfo(h, &info)) return false;
+    if (info.hbmMask) DeleteObject(info.hbmMask);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    return true;
+}
+
+// The icons a window shows on its caption and task-bar button.
+std::vector<HICON> IconsOf(HWND w) {
+    std::vector<HICON> icons;
+    for (WPARAM which : {ICON_BIG, ICON_SMALL})
+        if (auto h = reinterpret_cast<HICON>(SendMessageW(w, WM_GETICON, which, 0))) icons.push_back(h);
+    return icons;
+}
+
+// One way in and out of a window, as the program takes it; returns the icons the window showed.
+struct WindowCase {
+    const char* name;
+    std::vector<HICON> (*openAndClose)(frmCapture&);
+    int rounds = 200;
+};
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
+
+// A modal form is built first, so that a message to close it waits in the queue of the loop it opens.
+const WindowCase kWindows[] = {
+    {"save_as",
+     [](frmCapture& f) {
+         frmFile& d = Load<frmFile>();
+         auto icons = IconsOf(d.hWnd());
+         PostMessageW(d.hWnd(), WM_CLOSE, 0, 0);
+         f.M_F_SAVE_Click();
+         return icons;
+     }},
+    {"timer_dialog",
+     [](frmCapture& f) {
+         f.M_O_TIMER_Click();
+         frmSetTime& d = *Loaded<frmSetTime>();
+         auto icons = IconsOf(d.hWnd());
+         d.cmdCancel_Click();
+         return icons;
+     }},
+    {"about_box",
+     [](frmCapture& f) {
+         frmAbout& a = Load<frmAbout>();
+         auto icons = IconsOf(a.hWnd());
+         PostMessageW(a.hWnd(), WM_COMMAND, MAKEWPARAM(a.cmdOK.id(), BN_CLICKED),
+                      reinterpret_cast<LPARAM>(a.cmdOK.hwnd()));
+         f.M_H_ABOUT_Click();
+         return icons;
+     }},
+    {"preview",
+     [](frmCapture& f) {
+         test::Drag(f, 10, 20, 60, 50);
+         f.cmdView_Click();
+         frmView& v = *Loaded<frmView>();
+         auto icons = IconsOf(v.hWnd());
+         v.Form_Click();
+         return icons;
+     }},
+    {"message_box",
+     [](frmCapture&) {
+         test::MessageBoxWatcher box(L"Vistrel", IDOK);
+         platform::MsgBox(L"once more", 48);
+         return std::vector<HICON>{};
+     },
+     50},  // a box takes Wine a sixth of a second to show and close
+};
+
+class Handles : public testing::TestWithParam<WindowCase> {};
+
+TEST_P(Handles, StayFlatOverManyOpeningsAndEveryIconIsGivenBack) {
+    const WindowCase& c = GetParam();
+    frmCapture& f = test::StartMainWindow();
+    auto round = [&] {
+        const std::vector<HICON> icons = c.openAndClose(f);
+        platform::CollectUnloadedForms();  // as the program's message loop does after each message
+        return icons;
+    };
+    // The first opening fills what lasts the whole run: the window class, cached brushes and icons.
+    for (HICON h : round()) EXPECT_FALSE(IconAlive(h)) << "an icon of the closed window is still alive";
+    const HandleCounts held = platform::HeldHandles(), system = platform::SystemHandles();
+
+    std::vector<HICON> last;
+    for (int i = 0; i < c.rounds; ++i) last = round();
+    for (HICON h : last) EXPECT_FALSE(IconAlive(h)) << "an icon of the closed window is still alive";
+
+    const HandleCounts heldAfter = platform::HeldHandles(), systemAfter = platform::SystemHandles();
+    std::printf("%s, %d rounds: held GDI %ld -> %ld, USER %ld -> %ld; system GDI %ld -> %ld, USER %ld -> %ld\n",
+                c.name, c.rounds, held.gdi, heldAfter.gdi, held.user, heldAfter.user, system.gdi, systemAfter.gdi,
+                system.user, systemAfter.user);
+    EXPECT_EQ(heldAfter, held);
+    // The system's figures, where it gives them (Wine does not), may move by what it caches itself
+    // (a theme, a font), but not by anything per opening.
+    if (system.gdi || system.user) {
+        EXPECT_LE(systemAfter.gdi, system.gdi + 20);
+        EXPECT_LE(systemAfter.user, system.user + 20);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, Handles, testing::ValuesIn(kWindows),
+                         [](const testing::TestParamInfo<WindowCase>& i) { return std::string(i.param.name); });
+
+}  // namespace

@@ -1,0 +1,63 @@
+// An error that no handler catches is shown in the box of any error, and the program goes on.
+#include <gtest/gtest.h>
+
+#include <new>
+#include <stdexcept>
+
+#include "platform/Error.h"
+#include "platform/Form.h"
+#include "tests/Fixtures.h"
+
+namespace {
+
+struct ThrowCase {
+    const char* name;
+    void (*raise)();
+    const wchar_t* text;
+};
+void PrintTo(const ThrowCase& c, std::ostream* os) { *os << c.name; }
+
+const ThrowCase kThrows[] = {
+    {"runtime_error", [] { throw platform::RuntimeError(L"Our own words."); }, L"Our own words."},
+    {"out_of_memory", [] { throw std::bad_alloc(); }, L"There is not enough memory."},
+    {"other_exception", [] { throw std::logic_error("broken"); }, L"An unexpected error occurred."},
+    {"not_an_exception", [] { throw 7; }, L"An unexpected error occurred."},
+};
+
+inline constexpr platform::FormSpec kFailingForm{.caption = L"failing", .place = {0, 0, 3000, 2000}};
+struct frmFailing : platform::Form {
+    frmFailing() : Form(kFailingForm) {}
+    void Form_Click() override {
+        ++clicks;
+        if (raise) raise();
+    }
+    void (*raise)() = nullptr;
+    int clicks = 0;
+};
+
+class UnhandledError : public testing::TestWithParam<ThrowCase> {};
+
+TEST_P(UnhandledError, ShowsItsDescriptionWithTheExclamationMarkAndTheProgramGoesOn) {
+    frmFailing& f = platform::Load<frmFailing>();
+    f.Show();
+    f.raise = GetParam().raise;
+    test::MessageBoxWatcher box(L"Vistrel", IDOK);
+    SendMessageW(f.hWnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    SendMessageW(f.hWnd(), WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+
+    ASSERT_TRUE(box.seen());
+    EXPECT_EQ(box.text(), GetParam().text);
+    EXPECT_TRUE(box.hasIcon(IDI_EXCLAMATION)) << "style 48, as every other error";
+    EXPECT_EQ(box.buttons(), std::vector<int>{IDOK});
+
+    f.raise = nullptr;
+    SendMessageW(f.hWnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    SendMessageW(f.hWnd(), WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+    EXPECT_EQ(f.clicks, 2) << "the form still takes its events";
+    f.Unload();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, UnhandledError, testing::ValuesIn(kThrows),
+                         [](const testing::TestParamInfo<ThrowCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
