@@ -265,12 +265,13 @@ LRESULT ScrollBar::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
     return defaultProc(msg, wp, lp);
 }
 
-// The bar draws itself into a bitmap once; later repaints copy it. A bar with the focus shows a
-// caret and is left to paint itself, as is one that will not draw into a DC it is handed.
+// The bar draws itself into a bitmap once; later repaints copy it. With the focus it has a caret,
+// which the system draws over the painting and the drawing into the bitmap places. A bar that
+// will not draw into a DC it is handed paints itself.
 void ScrollBar::paint() {
     RECT rc{};
     GetClientRect(hwnd(), &rc);
-    if (lookUnsupported_ || GetFocus() == hwnd() || rc.right <= 0 || rc.bottom <= 0) {
+    if (lookUnsupported_ || rc.right <= 0 || rc.bottom <= 0) {
         look_.reset();
         defaultProc(WM_PAINT, 0, 0);
         return;

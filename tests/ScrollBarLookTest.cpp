@@ -83,6 +83,8 @@ TEST(ScrollBarLook, AShownAgainBarShowsItsStateAsTheStandardBarDrawsIt) {
         {"disabled", [](frmCapture& f) { f.vsbDisplay.SetEnabled(false); }},
         {"enabled again", [](frmCapture& f) { f.vsbDisplay.SetEnabled(true); }},
         {"value to the end", [](frmCapture& f) { f.vsbDisplay.SetValue(f.vsbDisplay.Max()); }},
+        {"with the focus", [](frmCapture& f) { SetFocus(f.vsbDisplay.hwnd()); }},
+        {"value moved with the focus", [](frmCapture& f) { f.vsbDisplay.SetValue(1); }},
     };
     TwinBar twin(f.vsbDisplay);
     for (const Change& c : changes) {
@@ -96,7 +98,10 @@ TEST(ScrollBarLook, AShownAgainBarShowsItsStateAsTheStandardBarDrawsIt) {
         RedrawWindow(f.hWnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         SetTwin(twin.hwnd(), f.vsbDisplay);
         test::Settle(20);
+        // A focused bar's caret blinks over it; it is the system's, not the bar's painting.
+        const bool caret = HideCaret(f.vsbDisplay.hwnd());
         EXPECT_EQ(Shown(f.vsbDisplay.hwnd()), Shown(twin.hwnd()));
+        if (caret) ShowCaret(f.vsbDisplay.hwnd());
     }
 }
 
