@@ -37,9 +37,17 @@ void Bitmap::copyFrom(const Bitmap& src) {
     for (int y = 0; y < h; ++y) std::memcpy(row(y), src.row(y), static_cast<size_t>(w) * 4);
 }
 
-Picture LoadPictureResource(int id) {
-    GdiObject<HBITMAP> res(static_cast<HBITMAP>(
-        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+Picture LoadPictureResource(int id, int dpi) {
+    // The largest rendering drawn for this DPI or less; the 96-DPI one where there is no other.
+    static constexpr int kRenderedFor[] = {192, 144, 120};
+    GdiObject<HBITMAP> res;
+    for (int k = 0; k < 3 && !res; ++k)
+        if (dpi >= kRenderedFor[k])
+            res.reset(static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id + 100 * (3 - k)),
+                                                      IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    if (!res)
+        res.reset(static_cast<HBITMAP>(
+            LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
     if (!res) return Picture::Empty();
     BITMAP info{};
     GetObjectW(res.get(), sizeof(info), &info);

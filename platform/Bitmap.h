@@ -58,7 +58,8 @@ private:
     std::shared_ptr<const Bitmap> bmp_;
 };
 
-// A picture from a bitmap resource of the executable.
-Picture LoadPictureResource(int id);
+// A picture from a bitmap resource of the executable, in the rendering made for a DPI: the resource
+// `id` is drawn for 96 DPI, and id + 100, + 200 and + 300 (where they exist) for 120, 144 and 192.
+Picture LoadPictureResource(int id, int dpi = 96);
 
 }  // namespace platform

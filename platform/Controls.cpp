@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <commctrl.h>
 
+#include "Metrics.h"
 #include "Numbers.h"
-#include "Screen.h"
 
 namespace platform {
 
@@ -30,12 +30,13 @@ Control::~Control() {
 HWND Control::parentWindow() const { return container().containerWindow(); }
 
 void Control::create() {
-    Container& c = container();
+    const Container& c = container();
     left_ = design_.place.left / c.twipsPerUnitX();
     top_ = design_.place.top / c.twipsPerUnitY();
     width_ = design_.place.width / c.twipsPerUnitX();
     height_ = design_.place.height / c.twipsPerUnitY();
-    const double kx = c.twipsPerUnitX() / Screen::TwipsPerPixelX(), ky = c.twipsPerUnitY() / Screen::TwipsPerPixelY();
+    setByCode_ = 0;
+    const double kx = c.pixelsPerUnitX(), ky = c.pixelsPerUnitY();
     build(static_cast<int>(RoundEven(left_ * kx)), static_cast<int>(RoundEven(top_ * ky)),
           static_cast<int>(RoundEven(width_ * kx)), static_cast<int>(RoundEven(height_ * ky)));
     if (!hwnd()) return;
@@ -44,12 +45,20 @@ void Control::create() {
     ShowWindow(hwnd(), visible_ ? SW_SHOWNA : SW_HIDE);
 }
 
+void Control::dpiChanged() {
+    if (!hwnd()) return;
+    const Container& c = container();
+    if (!(setByCode_ & 1)) left_ = design_.place.left / c.twipsPerUnitX();
+    if (!(setByCode_ & 2)) top_ = design_.place.top / c.twipsPerUnitY();
+    if (!(setByCode_ & 4)) width_ = design_.place.width / c.twipsPerUnitX();
+    if (!(setByCode_ & 8)) height_ = design_.place.height / c.twipsPerUnitY();
+    applyFont();
+    place();
+}
+
 void Control::applyFont() {
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
     LOGFONTW lf{};
-    lf.lfHeight = -static_cast<LONG>(RoundEven(design_.font.points * dpi / 72.0));
+    lf.lfHeight = -static_cast<LONG>(RoundEven(design_.font.points * form_.Dpi() / 72.0));
     lf.lfWeight = design_.font.bold ? FW_BOLD : FW_NORMAL;
     lf.lfCharSet = static_cast<BYTE>(design_.font.charset);
     lf.lfQuality = DEFAULT_QUALITY;
@@ -60,30 +69,34 @@ void Control::applyFont() {
 
 void Control::place() {
     if (!hwnd()) return;
-    Container& c = container();
-    const double kx = c.twipsPerUnitX() / Screen::TwipsPerPixelX(), ky = c.twipsPerUnitY() / Screen::TwipsPerPixelY();
+    const Container& c = container();
+    const double kx = c.pixelsPerUnitX(), ky = c.pixelsPerUnitY();
     MoveWindow(hwnd(), static_cast<int>(RoundEven(left_ * kx)), static_cast<int>(RoundEven(top_ * ky)),
                static_cast<int>(RoundEven(width_ * kx)), static_cast<int>(RoundEven(height_ * ky)), TRUE);
 }
 
 // Moving a window costs messages and repaints; a control already in place stays put.
 void Control::SetLeft(double v) {
+    setByCode_ |= 1;
     if (v == left_) return;
     left_ = v;
     place();
 }
 void Control::SetTop(double v) {
+    setByCode_ |= 2;
     if (v == top_) return;
     top_ = v;
     place();
 }
 void Control::SetWidth(double v) {
+    setByCode_ |= 4;
     v = std::max(v, 0.0);
     if (v == width_) return;
     width_ = v;
     place();
 }
 void Control::SetHeight(double v) {
+    setByCode_ |= 8;
     v = std::max(v, 0.0);
     if (v == height_) return;
     height_ = v;
@@ -366,14 +379,17 @@ void ScrollBar::onScroll(int code) {
 
 // ---- PictureBox ----
 
-PictureBox::PictureBox(Form& form, const ControlSpec& design, Container* container) : Control(form, design, container) {
-    initSurface(design.back, design.fore, design.autoRedraw);
+PictureBox::PictureBox(Form& form, const ControlSpec& design, Container* container)
+    : Control(form, design, container), Surface(design.scale, design.back, design.fore, design.autoRedraw) {}
+
+void PictureBox::applyArt() {
+    if (design_.pictureId) SetPicture(LoadPictureResource(design_.pictureId, form_.Dpi()));
 }
 
-double PictureBox::twipsPerUnitX() const { return design_.scale == ScaleMode::Pixels ? Screen::TwipsPerPixelX() : 1.0; }
-double PictureBox::twipsPerUnitY() const { return design_.scale == ScaleMode::Pixels ? Screen::TwipsPerPixelY() : 1.0; }
-double PictureBox::pixelsPerUnitX() const { return Screen::TwipsPerPixelX() / twipsPerUnitX(); }
-double PictureBox::pixelsPerUnitY() const { return Screen::TwipsPerPixelY() / twipsPerUnitY(); }
+void PictureBox::dpiChanged() {
+    Control::dpiChanged();
+    applyArt();
+}
 
 void PictureBox::build(int x, int y, int w, int h) {
     const DWORD ex = (design_.border == BoxBorder::FixedSingle ? WS_EX_CLIENTEDGE : 0) | WS_EX_CONTROLPARENT;
@@ -383,19 +399,7 @@ void PictureBox::build(int x, int y, int w, int h) {
     RECT rc;
     GetClientRect(hwnd(), &rc);
     fitImage(rc.right, rc.bottom);
-    if (design_.pictureId) SetPicture(LoadPictureResource(design_.pictureId));
-}
-
-double PictureBox::ScaleWidth() const {
-    RECT r{};
-    if (hwnd()) GetClientRect(hwnd(), &r);
-    return r.right / pixelsPerUnitX();
-}
-
-double PictureBox::ScaleHeight() const {
-    RECT r{};
-    if (hwnd()) GetClientRect(hwnd(), &r);
-    return r.bottom / pixelsPerUnitY();
+    applyArt();
 }
 
 void PictureBox::mouse(std::function<void(int, int, float, float)>& event, int button, LPARAM lp) {

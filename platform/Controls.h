@@ -47,6 +47,9 @@ public:
 
     // Called by the form once its own window exists.
     void create();
+    // The form's DPI changed: what the design placed is placed again from its twips, what code set stays
+    // in the container's units; the font follows the DPI.
+    virtual void dpiChanged();
     HWND parentWindow() const;
     // The control this one sits in, if it sits in a control rather than the form.
     Control* holder() const { return dynamic_cast<Control*>(container_); }
@@ -62,6 +65,8 @@ protected:
     Container* container_;
     int id_;
     double left_, top_, width_, height_;
+    // Which of left, top, width and height code has set since the load (bits 1, 2, 4, 8).
+    int setByCode_ = 0;
     bool enabled_, visible_;
     std::wstring tag_;
     Font font_;
@@ -176,26 +181,23 @@ public:
 // A picture box: a window of our own that shows its persistent image, holds the mouse from a press
 // to the release, and may contain other controls. Buttons count as held, and a release is raised,
 // only for a press this box received: a release after a double click on a title bar is no drag.
-class PictureBox : public Control, public Surface, public Container {
+class PictureBox : public Control, public Surface {
 public:
     PictureBox(Form& form, const ControlSpec& design, Container* container = nullptr);
     // (button, shift, x, y): button 1 left, 2 right, 4 middle; on a move, the buttons held.
     std::function<void(int, int, float, float)> MouseDown, MouseMove, MouseUp;
     std::function<void()> Click;
-    double ScaleWidth() const;
-    double ScaleHeight() const;
     int MousePointer() const { return design_.mousePointer; }
 
     HWND containerWindow() const override { return hwnd(); }
-    double twipsPerUnitX() const override;
-    double twipsPerUnitY() const override;
+    double twipsPerPixel() const override { return form_.twipsPerPixel(); }
+    // The design's picture, in the rendering made for the form's DPI.
+    void applyArt();
+    void dpiChanged() override;
 
 protected:
     void build(int x, int y, int w, int h) override;
     LRESULT onMessage(UINT msg, WPARAM wp, LPARAM lp) override;
-    HWND surfaceWindow() const override { return hwnd(); }
-    double pixelsPerUnitX() const override;
-    double pixelsPerUnitY() const override;
 
 private:
     void mouse(std::function<void(int, int, float, float)>& event, int button, LPARAM lp);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "Error.h"
+#include "Metrics.h"
 #include "Runtime.h"
 
 namespace platform {
@@ -355,7 +356,7 @@ LRESULT DirListBox::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
         GetTextMetricsW(dc, &tm);
         SelectObject(dc, old);
         ReleaseDC(hwnd(), dc);
-        const int height = std::max<int>(tm.tmHeight + 2, GetSystemMetrics(SM_CYSMICON) + 2);
+        const int height = std::max<int>(tm.tmHeight + 2, SystemMetric(SM_CYSMICON, form_.Dpi()) + 2);
         SendMessageW(hwnd(), LB_SETITEMHEIGHT, 0, height);
     }
     return result;
@@ -369,7 +370,7 @@ bool DirListBox::onDrawItem(const DRAWITEMSTRUCT& d) {
     const Entry& e = entries_[d.itemID];
     const bool selected = (d.itemState & ODS_SELECTED) != 0;
     FillRect(d.hDC, &d.rcItem, selected ? GetSysColorBrush(COLOR_HIGHLIGHT) : SolidBrushFor(design_.back));
-    const int icon = GetSystemMetrics(SM_CXSMICON);
+    const int icon = SystemMetric(SM_CXSMICON, form_.Dpi());
     const int x = d.rcItem.left + 2 + e.level * (icon / 2 + 2);
     if (HICON folder = FolderIcon(e.open))
         DrawIconEx(d.hDC, x, d.rcItem.top + (d.rcItem.bottom - d.rcItem.top - icon) / 2, folder, icon, icon, 0, nullptr,

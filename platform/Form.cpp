@@ -4,18 +4,14 @@
 #include <algorithm>
 
 #include "Controls.h"
+#include "Metrics.h"
 #include "Numbers.h"
 #include "Runtime.h"
-#include "Screen.h"
-#include "resources/ResourceIds.h"
 
 namespace platform {
 namespace {
 std::vector<Form*> loadedForms;
 std::vector<std::unique_ptr<Form>> retired;
-
-int ToPixelsX(double twips) { return static_cast<int>(RoundEven(twips / Screen::TwipsPerPixelX())); }
-int ToPixelsY(double twips) { return static_cast<int>(RoundEven(twips / Screen::TwipsPerPixelY())); }
 
 void DisableTransitions(HWND hwnd) {
     // On composited desktops a hidden window fades out; a capture must not wait for, or catch, that.
@@ -40,7 +36,8 @@ void CollectUnloadedForms() {
     if (HandlerDepth() == 0) retired.clear();
 }
 
-Form::Form(const FormSpec& design) : design_(design) { initSurface(design.back, design.fore, design.autoRedraw); }
+Form::Form(const FormSpec& design)
+    : Surface(design.scale, design.back, design.fore, design.autoRedraw), design_(design), dpi_(SystemDpi()) {}
 
 Form::~Form() {
     loaded_ = false;
@@ -49,21 +46,28 @@ Form::~Form() {
     if (menuBar_ && !IsMenu(menuBar_)) menuBar_ = nullptr;
 }
 
-double Form::twipsPerUnitX() const { return design_.scale == ScaleMode::Pixels ? Screen::TwipsPerPixelX() : 1.0; }
-double Form::twipsPerUnitY() const { return design_.scale == ScaleMode::Pixels ? Screen::TwipsPerPixelY() : 1.0; }
-double Form::pixelsPerUnitX() const { return Screen::TwipsPerPixelX() / twipsPerUnitX(); }
-double Form::pixelsPerUnitY() const { return Screen::TwipsPerPixelY() / twipsPerUnitY(); }
+int Form::toPixels(double twips) const { return static_cast<int>(RoundEven(twips / twipsPerPixel())); }
+
+DWORD Form::style() const {
+    switch (design_.border) {
+        case FormBorder::Sizable: return WS_CLIPCHILDREN | WS_OVERLAPPEDWINDOW;
+        case FormBorder::FixedDialog: return WS_CLIPCHILDREN | WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+        case FormBorder::SizableNoMinMax:
+            return WS_CLIPCHILDREN | WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+    }
+    return WS_CLIPCHILDREN | WS_OVERLAPPEDWINDOW;
+}
+
+DWORD Form::exStyle() const {
+    return WS_EX_CONTROLPARENT | (design_.border == FormBorder::FixedDialog ? WS_EX_DLGMODALFRAME : 0);
+}
+
+SIZE Form::OuterSizeFor(SIZE client) const {
+    return platform::OuterSizeFor(client, style(), exStyle(), menuBar_ != nullptr, dpi_);
+}
 
 void Form::create() {
-    DWORD style = WS_CLIPCHILDREN, ex = WS_EX_CONTROLPARENT;
-    switch (design_.border) {
-        case FormBorder::Sizable: style |= WS_OVERLAPPEDWINDOW; break;
-        case FormBorder::FixedDialog:
-            style |= WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
-            ex |= WS_EX_DLGMODALFRAME;
-            break;
-        case FormBorder::SizableNoMinMax: style |= WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME; break;
-    }
+    const DWORD style = this->style(), ex = exStyle();
     if (!menus_.empty()) {
         menuBar_ = CreateMenu();
         HMENU popup = nullptr;
@@ -85,18 +89,27 @@ void Form::create() {
             }
         }
     }
+    // Placed at the system's DPI; a window that the system put on a monitor of another DPI is sized again
+    // for that one.
     const Place& p = design_.place;
-    RECT outer{0, 0, ToPixelsX(p.width), ToPixelsY(p.height)};
-    if (design_.clientSize) AdjustWindowRectEx(&outer, style, menuBar_ != nullptr, ex);
-    createOwn(ex, style, design_.caption, ToPixelsX(p.left), ToPixelsY(p.top), outer.right - outer.left,
-              outer.bottom - outer.top, nullptr, menuBar_);
+    auto outer = [&] {
+        const SIZE design{toPixels(p.width), toPixels(p.height)};
+        return design_.clientSize ? OuterSizeFor(design) : design;
+    };
+    dpi_ = SystemDpi();
+    SIZE size = outer();
+    createOwn(ex, style, design_.caption, toPixels(p.left), toPixels(p.top), size.cx, size.cy, nullptr, menuBar_);
     if (!hwnd()) return;
+    if (const int dpi = WindowDpi(hwnd()); dpi != dpi_) {
+        dpi_ = dpi;
+        size = outer();
+        SetWindowPos(hwnd(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     DisableTransitions(hwnd());
-    icons_.set(hwnd());
     RECT rc;
     GetClientRect(hwnd(), &rc);
     fitImage(rc.right, rc.bottom);
-    if (design_.pictureId) SetPicture(LoadPictureResource(design_.pictureId));
+    applyArt();
 
     // Z-order is tab order; a control inside another is built after its container.
     std::vector<Control*> order = controls_;
@@ -106,6 +119,24 @@ void Form::create() {
     loaded_ = true;
     loadedForms.push_back(this);
     for (Timer* t : timers_) t->sync();
+}
+
+void Form::applyArt() {
+    // The icons at the sizes the system shows them at this DPI.
+    icons_.set(hwnd(), SystemMetric(SM_CXICON, dpi_), SystemMetric(SM_CXSMICON, dpi_));
+    if (design_.pictureId) SetPicture(LoadPictureResource(design_.pictureId, dpi_));
+}
+
+void Form::changeDpi(int dpi, const RECT& suggested) {
+    if (dpi <= 0) return;
+    dpi_ = dpi;
+    for (Control* c : controls_) c->dpiChanged();
+    applyArt();
+    const int before = resizeRaised_;
+    SetWindowPos(hwnd(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    // Laid out again even when the window kept its size in pixels: the controls' sizes did change.
+    if (resizeRaised_ == before && loaded_ && IsWindowVisible(hwnd())) raiseResize();
 }
 
 void Form::createControl(Control* c) {
@@ -249,37 +280,26 @@ RECT OuterRect(HWND h) {
 }
 }  // namespace
 
-double Form::Left() const { return OuterRect(hwnd()).left * Screen::TwipsPerPixelX(); }
-double Form::Top() const { return OuterRect(hwnd()).top * Screen::TwipsPerPixelY(); }
+double Form::Left() const { return OuterRect(hwnd()).left * twipsPerPixel(); }
+double Form::Top() const { return OuterRect(hwnd()).top * twipsPerPixel(); }
 double Form::Width() const {
     const RECT r = OuterRect(hwnd());
-    return (r.right - r.left) * Screen::TwipsPerPixelX();
+    return (r.right - r.left) * twipsPerPixel();
 }
 double Form::Height() const {
     const RECT r = OuterRect(hwnd());
-    return (r.bottom - r.top) * Screen::TwipsPerPixelY();
+    return (r.bottom - r.top) * twipsPerPixel();
 }
 
 void Form::Move(double left, double top, double width, double height) {
     if (!hwnd()) return;
-    SetWindowPos(hwnd(), nullptr, ToPixelsX(left), ToPixelsY(top), std::max(0, ToPixelsX(width)),
-                 std::max(0, ToPixelsY(height)), SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd(), nullptr, toPixels(left), toPixels(top), std::max(0, toPixels(width)),
+                 std::max(0, toPixels(height)), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 void Form::SetLeft(double twips) { Move(twips, Top(), Width(), Height()); }
 void Form::SetTop(double twips) { Move(Left(), twips, Width(), Height()); }
 void Form::SetWidth(double twips) { Move(Left(), Top(), twips, Height()); }
 void Form::SetHeight(double twips) { Move(Left(), Top(), Width(), twips); }
-
-double Form::ScaleWidth() const {
-    RECT r{};
-    if (hwnd()) GetClientRect(hwnd(), &r);
-    return r.right / pixelsPerUnitX();
-}
-double Form::ScaleHeight() const {
-    RECT r{};
-    if (hwnd()) GetClientRect(hwnd(), &r);
-    return r.bottom / pixelsPerUnitY();
-}
 
 LRESULT Form::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
@@ -342,6 +362,22 @@ LRESULT Form::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
             if (wp != SIZE_MINIMIZED) fitImage(LOWORD(lp), HIWORD(lp));
             if (loaded_ && IsWindowVisible(hwnd())) raiseResize();
             return 0;
+        case kDpiChanged:
+            changeDpi(HIWORD(wp), *reinterpret_cast<const RECT*>(lp));
+            return 0;
+        case WM_NCCALCSIZE:
+            if (FramesSimulated() && wp) {
+                // The frame of the system being stood in for, round the client area the real frame left.
+                const LRESULT result = defaultProc(msg, wp, lp);
+                RECT& client = reinterpret_cast<NCCALCSIZE_PARAMS*>(lp)->rgrc[0];
+                const RECT extra = SimulatedFrameExtra(style(), exStyle(), menuBar_ != nullptr, dpi_);
+                client.left += extra.left;
+                client.top += extra.top;
+                client.right = std::max(client.left, client.right - extra.right);
+                client.bottom = std::max(client.top, client.bottom - extra.bottom);
+                return result;
+            }
+            return defaultProc(msg, wp, lp);
         case WM_PAINT:
             paint();
             return 0;

@@ -16,17 +16,9 @@ class Control;
 class MenuItem;
 class Timer;
 
-// What controls sit in: a form or a picture box. Positions inside are in its scale.
-class Container {
-public:
-    virtual ~Container() = default;
-    virtual HWND containerWindow() const = 0;
-    virtual double twipsPerUnitX() const = 0;
-    virtual double twipsPerUnitY() const = 0;
-};
-
-// A top-level window built afresh from its stored layout at each load.
-class Form : public Window, public Surface, public Container {
+// A top-level window built afresh from its stored layout at each load. It lays itself out at the DPI
+// of the monitor it is on, and again when that changes.
+class Form : public Window, public Surface {
 public:
     explicit Form(const FormSpec& design);
     ~Form() override;
@@ -50,7 +42,7 @@ public:
     bool Visible() const;
     bool Enabled() const;
     int WindowState() const;  // 0 normal, 1 minimized, 2 maximized
-    // Outer place and size, always in twips.
+    // Outer place and size, always in twips, at the window's DPI.
     double Left() const;
     double Top() const;
     double Width() const;
@@ -60,10 +52,11 @@ public:
     void SetWidth(double twips);
     void SetHeight(double twips);
     void Move(double left, double top, double width, double height);
-    // Client size in the form's scale.
-    double ScaleWidth() const;
-    double ScaleHeight() const;
-    ScaleMode scaleMode() const { return design_.scale; }
+    // The DPI the window is laid out at.
+    int Dpi() const { return dpi_; }
+    // The outer size in pixels that gives this window a client area of `client` pixels, by the system's
+    // frame rule for its style at its DPI.
+    SIZE OuterSizeFor(SIZE client) const;
 
     // Events the concrete forms override.
     virtual void Form_Load() {}
@@ -80,16 +73,12 @@ public:
 
     // Container
     HWND containerWindow() const override { return hwnd(); }
-    double twipsPerUnitX() const override;
-    double twipsPerUnitY() const override;
+    double twipsPerPixel() const override { return 1440.0 / dpi_; }
 
     const std::vector<Control*>& controls() const { return controls_; }
 
 protected:
     LRESULT onMessage(UINT msg, WPARAM wp, LPARAM lp) override;
-    HWND surfaceWindow() const override { return hwnd(); }
-    double pixelsPerUnitX() const override;
-    double pixelsPerUnitY() const override;
 
 private:
     friend class Control;
@@ -101,6 +90,13 @@ private:
     Control* controlByHwnd(HWND h) const;
     void release();
     void raiseResize();
+    int toPixels(double twips) const;
+    DWORD style() const;
+    DWORD exStyle() const;
+    // The design's decorations at the window's DPI: the picture and the icons.
+    void applyArt();
+    // WM_DPICHANGED: the controls, their fonts and the art at the new DPI, the window in `suggested`.
+    void changeDpi(int dpi, const RECT& suggested);
 
     const FormSpec& design_;
     bool loaded_ = false;
@@ -108,6 +104,7 @@ private:
     bool hiddenForAMoment_ = false;
     bool clickArmed_ = false;
     int resizeRaised_ = 0;
+    int dpi_;
     std::vector<Control*> controls_;
     std::vector<MenuItem*> menus_;
     std::vector<Timer*> timers_;

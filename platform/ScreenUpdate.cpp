@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "Metrics.h"
 #include "Runtime.h"
 
 namespace platform {
@@ -44,7 +45,8 @@ ScreenMark ScreenMark::OfCaption(HWND window) {
     ScreenMark mark;
     RECT r{};
     if (!window || !IsWindowVisible(window) || IsIconic(window) || !GetWindowRect(window, &r)) return mark;
-    r.bottom = std::min<LONG>(r.bottom, r.top + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME));
+    const int dpi = WindowDpi(window);
+    r.bottom = std::min<LONG>(r.bottom, r.top + SystemMetric(SM_CYCAPTION, dpi) + SystemMetric(SM_CYFRAME, dpi));
     const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     if (!IntersectRect(&mark.rect_, &r, &screen)) return mark;
     mark.pixels_ = std::make_shared<Bitmap>(mark.rect_.right - mark.rect_.left, mark.rect_.bottom - mark.rect_.top);

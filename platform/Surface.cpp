@@ -11,7 +11,7 @@ namespace platform {
 
 void Surface::SetBackColor(Colour c) {
     back_ = c;
-    if (HWND w = surfaceWindow()) InvalidateRect(w, nullptr, FALSE);
+    if (HWND w = containerWindow()) InvalidateRect(w, nullptr, FALSE);
 }
 
 void Surface::SetPicture(const Picture& p) {
@@ -26,12 +26,12 @@ void Surface::SetAutoRedraw(bool on) {
     const bool wasOn = autoRedraw_;
     autoRedraw_ = on;
     if (wasOn && !on)
-        if (HWND w = surfaceWindow()) InvalidateRect(w, nullptr, FALSE);
+        if (HWND w = containerWindow()) InvalidateRect(w, nullptr, FALSE);
 }
 
 HDC Surface::hDC() const {
     if (autoRedraw_) return image_->dc();
-    HWND w = surfaceWindow();
+    HWND w = containerWindow();
     return w ? GetDC(w) : nullptr;  // our windows own their DC (CS_OWNDC): nothing to give back
 }
 
@@ -46,14 +46,14 @@ void Surface::fitImage(int width, int height) {
 }
 
 void Surface::Refresh() {
-    if (HWND w = surfaceWindow()) {
+    if (HWND w = containerWindow()) {
         InvalidateRect(w, nullptr, FALSE);
         UpdateWindow(w);
     }
 }
 
 void Surface::invalidate(std::span<const RECT> rects) {
-    HWND w = surfaceWindow();
+    HWND w = containerWindow();
     if (!w) return;
     Region all(CreateRectRgn(0, 0, 0, 0)), one(CreateRectRgn(0, 0, 0, 0));
     bool any = false;
@@ -108,7 +108,7 @@ void Surface::Box(float x1, float y1, float x2, float y2) {
 }
 
 void Surface::paint() {
-    HWND w = surfaceWindow();
+    HWND w = containerWindow();
     Region update(CreateRectRgn(0, 0, 0, 0));
     const int kind = GetUpdateRgn(w, update.get(), FALSE);
     PAINTSTRUCT ps;

@@ -4,15 +4,14 @@
 #include <span>
 
 #include "Bitmap.h"
-#include "Layout.h"
+#include "Container.h"
 
 namespace platform {
 
 // What forms and picture boxes share: a background, a persistent image of the client size that
 // repaints the window, a picture, and a pen that draws boxes straight into the image's pixels.
-class Surface {
+class Surface : public Container {
 public:
-    virtual ~Surface() = default;
 
     Colour BackColor() const { return back_; }
     void SetBackColor(Colour c);
@@ -50,14 +49,8 @@ public:
     const Bitmap& image() const { return *image_; }
 
 protected:
-    void initSurface(Colour back, Colour fore, bool autoRedraw) {
-        back_ = back;
-        fore_ = fore;
-        autoRedraw_ = autoRedraw;
-    }
-    virtual HWND surfaceWindow() const = 0;
-    virtual double pixelsPerUnitX() const = 0;
-    virtual double pixelsPerUnitY() const = 0;
+    Surface(ScaleMode scale, Colour back, Colour fore, bool autoRedraw)
+        : Container(scale), back_(back), fore_(fore), autoRedraw_(autoRedraw) {}
     // Keeps the image as large as the client area, keeping what it held.
     void fitImage(int width, int height);
     // WM_PAINT: copies the update region, rectangle by rectangle, from the image.

@@ -10,8 +10,8 @@ Icon LoadProgramIcon(int size) {
 }
 }  // namespace
 
-void WindowIcons::set(HWND window) {
-    Icon big = LoadProgramIcon(32), small = LoadProgramIcon(16);
+void WindowIcons::set(HWND window, int bigSize, int smallSize) {
+    Icon big = LoadProgramIcon(bigSize), small = LoadProgramIcon(smallSize);
     if (big) SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
     if (small) SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
     big_ = std::move(big);

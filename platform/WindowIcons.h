@@ -7,9 +7,9 @@ namespace platform {
 // window alone and are given back once the window has gone.
 class WindowIcons {
 public:
-    // Loads the big and the small icon and puts them on the window; the ones it showed before
-    // are destroyed only after the window has the new ones.
-    void set(HWND window);
+    // Loads the big and the small icon at these sizes in pixels and puts them on the window; the ones
+    // it showed before are destroyed only after the window has the new ones.
+    void set(HWND window, int bigSize, int smallSize);
     // After the window has been destroyed.
     void release();
 

@@ -145,6 +145,21 @@ vistrel_display_up() {
   fi
 }
 
+# Sets the DPI that Wine reports (the prefix's LogPixels) and, when it changes, restarts the server and
+# the desktop, which read it as they start. Call it after vistrel_display_up.
+vistrel_set_dpi() {
+  local want="$1" now
+  # A new prefix has no LogPixels yet, and reg query then fails: that is 96 DPI.
+  now="$({ wine reg query 'HKCU\Control Panel\Desktop' /v LogPixels </dev/null 2>/dev/null || true; } |
+    tr -d '\r' | awk '$1 == "LogPixels" { print $3 }')"
+  [[ $(( ${now:-96} )) -eq $want ]] && return 0
+  echo "vistrel: Wine at $want DPI"
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$want" /f </dev/null >/dev/null 2>&1
+  wineserver -k </dev/null >/dev/null 2>&1 || true
+  wineserver -w </dev/null >/dev/null 2>&1 || true
+  vistrel_display_up
+}
+
 # Runs a command in the background and waits for it. A signal then reaches our
 # traps at once rather than when the command ends, and vistrel_display_down
 # stops the command before it takes Wine and the display away.

@@ -5,20 +5,29 @@
 
 Standard library only, so any Python 3 can redraw them, and the output is the
 same byte for byte on every run:
-  vistrel.ico   32x32, 16 colours (4 bpp) with an AND mask
+  vistrel.ico   32x32, 16 colours (4 bpp) with an AND mask, and the same
+                drawing smooth at 16, 24 and 48 pixels (32 bpp) and 256 (PNG)
   picture1.bmp  80x98, 8 bpp, 256-colour palette
   about.bmp     320x213, 8 bpp, 256-colour palette
-The two pictures are drawn supersampled in true colour, then reduced to 256
-colours by median cut; the icon is plain pixel art on a fixed 16-colour palette.
+  picture1-120.bmp, -144, -192 and about-120.bmp, -144, -192: the pictures
+                drawn again 1.25, 1.5 and 2 times as large, for those DPIs
+The pictures are drawn supersampled in true colour, then reduced to 256
+colours by median cut; the 32x32 icon is plain pixel art on a fixed 16-colour
+palette.
 """
 
 import math
 import pathlib
 import struct
+import zlib
 from array import array
 from collections import Counter
 
 RES = pathlib.Path(__file__).resolve().parent.parent / "resources"
+
+
+def round_half_even(v):
+    return int(round(v))  # Python rounds halves to the even neighbour, as the program does
 
 
 def lerp(a, b, t):
@@ -39,29 +48,33 @@ class Canvas:
     or a function of (x, y) giving one, which makes gradients cheap to write.
     """
 
-    def __init__(self, w, h, ss=4, background=(0, 0, 0)):
-        self.w, self.h, self.ss = w, h, ss
-        self.sw, self.sh = w * ss, h * ss
+    def __init__(self, w, h, ss=4, background=(0, 0, 0), scale=1.0, snap=False):
+        # Drawn in 96-DPI pixels; `scale` renders the same drawing larger, for a higher DPI. With `snap`,
+        # rectangles keep their edges on whole output pixels, as small icons need to stay sharp.
+        self.w, self.h, self.ss = round_half_even(w * scale), round_half_even(h * scale), ss
+        self.snap = snap
+        self.k = ss * scale                    # samples per 96-DPI pixel
+        self.sw, self.sh = self.w * ss, self.h * ss
         n = self.sw * self.sh
         self.ch = [array("d", [c]) * n for c in background]
 
     def _span(self, lo, hi, limit):
-        a = max(0, int(math.ceil(lo * self.ss - 0.5)))
-        b = min(limit, int(math.ceil(hi * self.ss - 0.5)))
+        a = max(0, int(math.ceil(lo * self.k - 0.5)))
+        b = min(limit, int(math.ceil(hi * self.k - 0.5)))
         return a, b
 
     def fill(self, inside, color, box, alpha=1.0):
         """Paints the samples inside box=(x0, y0, x1, y1) for which inside(x, y) holds."""
         r, g, b = self.ch
-        ss, sw = self.ss, self.sw
+        k, sw = self.k, self.sw
         fn = color if callable(color) else None
         xa, xb = self._span(box[0], box[2], self.sw)
         ya, yb = self._span(box[1], box[3], self.sh)
         for sy in range(ya, yb):
-            y = (sy + 0.5) / ss
+            y = (sy + 0.5) / k
             row = sy * sw
             for sx in range(xa, xb):
-                x = (sx + 0.5) / ss
+                x = (sx + 0.5) / k
                 if inside is not None and not inside(x, y):
                     continue
                 c = fn(x, y) if fn else color
@@ -74,7 +87,13 @@ class Canvas:
                     b[i] += (c[2] - b[i]) * alpha
 
     def rect(self, x0, y0, x1, y1, color, alpha=1.0):
+        if self.snap:
+            x0, y0, x1, y1 = (self._snap(v) for v in (x0, y0, x1, y1))
         self.fill(None, color, (x0, y0, x1, y1), alpha)
+
+    def _snap(self, v):
+        s = self.k / self.ss
+        return round_half_even(v * s) / s
 
     def round_rect(self, x0, y0, x1, y1, rad, color, alpha=1.0):
         def inside(x, y):
@@ -90,8 +109,9 @@ class Canvas:
                   (cx - rad, cy - rad, cx + rad, cy + rad), alpha)
 
     def pixel(self, x, y, color, alpha=1.0):
-        """One whole output pixel, so lines drawn with it stay crisp."""
-        self.rect(x, y, x + 1, y + 1, color, alpha)
+        """One 96-DPI pixel, its edges on whole output pixels, so lines drawn with it stay crisp."""
+        snap = self._snap
+        self.fill(None, color, (snap(x), snap(y), snap(x + 1), snap(y + 1)), alpha)
 
     def pixels(self):
         """Averages the samples down to output pixels, as 0-255 tuples."""
@@ -253,10 +273,10 @@ def crosshair(cv, x, y, size, light, dark):
 # ------------------------------------------------------------ the pictures
 
 
-def picture1():
+def picture1(scale=1.0):
     """A camera inside a dotted selection frame, on a night-blue gradient."""
     w, h = 80, 98
-    cv = Canvas(w, h)
+    cv = Canvas(w, h, scale=scale)
     top, bottom = (44, 78, 150), (10, 20, 52)
 
     def sky(x, y):  # with a soft light behind the camera
@@ -264,7 +284,7 @@ def picture1():
         d = clamp01(math.hypot(x - 40, y - 58) / 42)
         return lerp(base, (90, 150, 215), 0.45 * (1 - d) ** 2)
 
-    cv.rect(0, 0, w, h, sky)
+    cv.rect(0, 0, w + 1, h + 1, sky)  # past the edge: a rendering may end in part of a pixel
     brackets(cv, 3, 3, w - 3, h - 3, 10, 2, (220, 235, 255), alpha=0.85)
 
     # Lens rays above the camera, like a flash going off.
@@ -298,13 +318,13 @@ def picture1():
     for hx, hy in ((6, 26), (73, 26), (6, 87), (73, 87)):
         handle(cv, hx, hy, 1, (255, 255, 255), (16, 20, 36))
     crosshair(cv, 68, 91, 3, (255, 255, 255), (10, 14, 30))
-    return w, h, cv.pixels()
+    return cv.w, cv.h, cv.pixels()
 
 
-def about():
+def about(scale=1.0):
     """The product name in pixel letters, selected with a dotted frame."""
     w, h = 320, 213
-    cv = Canvas(w, h)
+    cv = Canvas(w, h, scale=scale)
     tl, br = (12, 20, 54), (18, 112, 150)
 
     def sky(x, y):  # diagonal gradient, lit behind the name
@@ -312,7 +332,7 @@ def about():
         d = clamp01(math.hypot((x - 160) / 1.6, y - 92) / 100)
         return lerp(base, (70, 150, 210), 0.5 * (1 - d) ** 2)
 
-    cv.rect(0, 0, w, h, sky)
+    cv.rect(0, 0, w + 1, h + 1, sky)
     for gy in range(8, h, 16):                    # a faint screen grid
         for gx in range(8, w, 16):
             cv.pixel(gx, gy, (150, 200, 235), alpha=0.25)
@@ -335,7 +355,7 @@ def about():
     sub, s2 = "SCREEN CAPTURE", 2
     draw_text(cv, sub, (w - text_width(sub, s2)) // 2, fy1 + 26, s2,
               (176, 214, 238), shadow=(8, 20, 44), offset=1)
-    return w, h, cv.pixels()
+    return cv.w, cv.h, cv.pixels()
 
 
 # ----------------------------------------------------------------- the icon
@@ -394,8 +414,60 @@ def icon_pixels():
     return px
 
 
-def write_ico(path):
-    """One 32x32 image: BITMAPINFOHEADER, 16-colour palette, XOR then AND mask."""
+def icon_drawing(size):
+    """The icon drawn smoothly at `size` pixels: (r, g, b, a) tuples, row by row."""
+    k = size / 32
+    ss = 2 if size > 64 else 4
+    cv = Canvas(32, 32, ss=ss, scale=k, snap=True)
+    band = lambda x, y: ICON_PALETTE[4] if y < 8 else ICON_PALETTE[3] if y < 18 else ICON_PALETTE[2]
+    cv.round_rect(1, 1, 31, 31, 4, ICON_PALETTE[1])     # dark rim
+    cv.round_rect(2, 2, 30, 30, 3, band)                # the tile, in bands
+    brackets(cv, 5, 5, 27, 27, 6, 2, ICON_PALETTE[6])   # viewfinder
+    cv.rect(10, 11, 22, 21, ICON_PALETTE[5])            # the selected area
+    marching_ants(cv, 9, 10, 22, 21, 2, ICON_PALETTE[7], ICON_PALETTE[1])
+    cv.circle(16, 16, 3.2, ICON_PALETTE[8])             # capture dot
+    cv.circle(14.5, 14.5, 0.8, ICON_PALETTE[6])
+    cover = Canvas(32, 32, ss=ss, scale=k)
+    cover.round_rect(1, 1, 31, 31, 4, (255, 255, 255))
+    out = []
+    for (r, g, b), (a, _, _) in zip(cv.pixels(), cover.pixels()):
+        # The colours were blended over black at the tile's edge; take that back out.
+        f = 255 / a if a else 0
+        out.append(tuple(min(255, int(round(c * f))) for c in (r, g, b)) + (a,))
+    return out
+
+
+def dib32(size, rgba):
+    """A 32 bpp icon image with alpha: BITMAPINFOHEADER, XOR rows bottom-up, AND mask."""
+    xor, mask = bytearray(), bytearray()
+    stride = ((size + 31) // 32) * 4
+    for y in range(size - 1, -1, -1):
+        bits = 0
+        for x in range(size):
+            r, g, b, a = rgba[y * size + x]
+            xor += bytes((b, g, r, a))
+            bits = (bits << 1) | (1 if a == 0 else 0)
+        mask += (bits << (stride * 8 - size)).to_bytes(stride, "big")
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(xor) + len(mask), 0, 0, 0, 0)
+    return header + xor + mask
+
+
+def png(size, rgba):
+    """An RGBA PNG, as large icon images are stored."""
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data
+                + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+    raw = bytearray()
+    for y in range(size):
+        raw.append(0)
+        for x in range(size):
+            raw += bytes(rgba[y * size + x])
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
+def icon16colours():
+    """The 32x32 pixel-art image: BITMAPINFOHEADER, 16-colour palette, XOR then AND mask."""
     px = icon_pixels()
     n = 32
     xor = bytearray()
@@ -410,20 +482,39 @@ def write_ico(path):
     pal = b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in ICON_PALETTE)
     header = struct.pack("<IiiHHIIiiII", 40, n, n * 2, 1, 4, 0, len(xor) + len(mask),
                          0, 0, 16, 0)
-    image = header + pal + xor + mask
-    directory = struct.pack("<HHH", 0, 1, 1) + struct.pack(
-        "<BBBBHHII", n, n, 16, 0, 1, 4, len(image), 6 + 16)
-    path.write_bytes(directory + image)
+    return header + pal + xor + mask
+
+
+def write_ico(path):
+    """The 32x32 16-colour image, and smooth 32 bpp ones at 16, 24 and 48 pixels and a 256-pixel PNG,
+    so that every DPI finds its sizes (16 and 32 at 96 DPI, 24 and 48 at 144, 32 and 64 at 192)."""
+    images = [(16, 0, 32, dib32(16, icon_drawing(16))),
+              (24, 0, 32, dib32(24, icon_drawing(24))),
+              (32, 16, 4, icon16colours()),
+              (48, 0, 32, dib32(48, icon_drawing(48))),
+              (256, 0, 32, png(256, icon_drawing(256)))]
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for size, colours, bpp, data in images:
+        directory += struct.pack("<BBBBHHII", size % 256, size % 256, colours, 0, 1, bpp, len(data), offset)
+        offset += len(data)
+    path.write_bytes(directory + b"".join(data for _, _, _, data in images))
+
+
+# Renderings of the pictures for higher DPIs, beside the 96-DPI ones.
+RENDERINGS = ((120, 1.25), (144, 1.5), (192, 2.0))
 
 
 def main():
     RES.mkdir(exist_ok=True)
     write_ico(RES / "vistrel.ico")
-    for name, draw in (("picture1.bmp", picture1), ("about.bmp", about)):
-        w, h, pixels = draw()
-        write_bmp8(RES / name, w, h, pixels)
-    for name in ("vistrel.ico", "picture1.bmp", "about.bmp"):
-        print(RES / name)
+    print(RES / "vistrel.ico")
+    for name, draw in (("picture1", picture1), ("about", about)):
+        for dpi, scale in ((96, 1.0),) + RENDERINGS:
+            w, h, pixels = draw(scale)
+            path = RES / (f"{name}.bmp" if dpi == 96 else f"{name}-{dpi}.bmp")
+            write_bmp8(path, w, h, pixels)
+            print(path, f"{w}x{h}")
 
 
 if __name__ == "__main__":

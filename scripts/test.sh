@@ -9,6 +9,10 @@ scripts/build.sh
 scripts/setup.sh
 . scripts/env.sh
 vistrel_display_up private
+# The suite runs at 96 DPI, then once more at 144; VISTREL_TEST_DPI runs one pass at that DPI alone.
+dpi="${VISTREL_TEST_DPI:-96}"
+vistrel_set_dpi "$dpi"
+export VISTREL_EXPECT_DPI="$dpi" # the tests check that Wine really is at this DPI
 
 # Real X input and other programs' repaints under Wine now and then miss a beat: a failed test
 # runs once more, and the output still shows the first failure.
@@ -20,5 +24,11 @@ vistrel_run timeout -k 15 "${VISTREL_TEST_TIMEOUT:-1500}" \
   --timeout "${VISTREL_CTEST_TIMEOUT:-300}" "$@" || status=$?
 if [[ $status -eq 124 ]]; then
   echo "test: ctest ran past ${VISTREL_TEST_TIMEOUT:-1500} s and was stopped" >&2
+fi
+if [[ $dpi -ne 96 ]]; then
+  vistrel_set_dpi 96 # the prefix stays at 96 DPI for the other scripts
+elif [[ -z ${VISTREL_TEST_DPI:-} ]]; then
+  vistrel_display_down
+  VISTREL_TEST_DPI=144 scripts/test.sh "$@" || status=$?
 fi
 exit "$status"

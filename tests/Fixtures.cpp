@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "platform/Metrics.h"
+#include "platform/Numbers.h"
 #include "selection/Outline.h"
 
 namespace test {
@@ -157,6 +159,17 @@ void PutClipboardText(const std::wstring& text) {
     GlobalUnlock(mem);
     SetClipboardData(CF_UNICODETEXT, mem);
     CloseClipboard();
+}
+
+int Dpi() { return platform::SystemDpi(); }
+
+long Px(double twips) { return platform::RoundEven(twips / TwipsPerPixel()); }
+
+RECT PlaceOf(const platform::Control& c) {
+    RECT r;
+    GetWindowRect(c.hwnd(), &r);
+    MapWindowPoints(HWND_DESKTOP, GetParent(c.hwnd()), reinterpret_cast<POINT*>(&r), 2);
+    return r;
 }
 
 frmCapture& StartMainWindow() {

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
@@ -74,6 +75,23 @@ void Drag(frmCapture& f, int x1, int y1, int x2, int y2);
 Pixels Cut(const Pixels& p, int left, int top, int width, int height);
 // Replaces the clipboard's content with a text.
 void PutClipboardText(const std::wstring& text);
+
+// The DPI the system runs at, which the window tests take their numbers from: 96 or 144.
+int Dpi();
+inline double TwipsPerPixel() { return 1440.0 / Dpi(); }
+// Twips as whole pixels at that DPI, rounded as windows are placed.
+long Px(double twips);
+// The row of a table for the DPI the tests run at; fails the test for a DPI the table has no row for.
+template <class Row>
+Row AtThisDpi(std::initializer_list<Row> rows) {
+    for (const Row& r : rows)
+        if (r.dpi == Dpi()) return r;
+    ADD_FAILURE() << "no numbers for " << Dpi() << " DPI";
+    return *rows.begin();
+}
+
+// Where a control's window really is, in its parent's client area.
+RECT PlaceOf(const platform::Control& c);
 
 // The main window, loaded and shown as at program start.
 frmCapture& StartMainWindow();

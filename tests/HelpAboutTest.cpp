@@ -170,7 +170,7 @@ class AboutBox : public testing::TestWithParam<AboutClose> {};
 
 TEST_P(AboutBox, ShowsModallyAtItsPlaceWithItsPictureAndEscDoesNothing) {
     frmCapture& f = test::StartMainWindow();
-    const platform::Picture picture = platform::LoadPictureResource(IDB_ABOUT);
+    const platform::Picture picture = platform::LoadPictureResource(IDB_ABOUT, test::Dpi());
     ASSERT_FALSE(picture.IsEmpty());
     for (int opening = 1; opening <= 2; ++opening) {
         SCOPED_TRACE("opening " + std::to_string(opening));
@@ -184,16 +184,16 @@ TEST_P(AboutBox, ShowsModallyAtItsPlaceWithItsPictureAndEscDoesNothing) {
                 EXPECT_EQ(a->Caption(), L"Vistrel - About");
                 RECT r{}, client{}, ok{};
                 GetWindowRect(about, &r);
-                EXPECT_EQ(r.left, 1500 / 15);
-                EXPECT_EQ(r.top, 2205 / 15);
+                EXPECT_EQ(r.left, test::Px(1500));
+                EXPECT_EQ(r.top, test::Px(2205));
                 // The stored size is the client area's: only so does the OK button fit in.
                 GetClientRect(about, &client);
-                EXPECT_EQ(client.right, 4785 / 15);
-                EXPECT_EQ(client.bottom, 3210 / 15);
+                EXPECT_EQ(client.right, test::Px(4785));
+                EXPECT_EQ(client.bottom, test::Px(3210));
                 GetWindowRect(a->cmdOK.hwnd(), &ok);
                 MapWindowPoints(nullptr, about, reinterpret_cast<POINT*>(&ok), 2);
-                EXPECT_EQ(ok.left, 3720 / 15);
-                EXPECT_EQ(ok.top, 2580 / 15);
+                EXPECT_EQ(ok.left, test::Px(3720));
+                EXPECT_EQ(ok.top, test::Px(2580));
                 EXPECT_LE(ok.right, client.right);
                 EXPECT_LE(ok.bottom, client.bottom);
                 const LONG style = GetWindowLongW(about, GWL_STYLE);
@@ -235,6 +235,7 @@ struct StoredPicture {
     const char* name;
     int id;
     int width, height;
+    int dpi;  // the rendering LoadPictureResource gives for this DPI
 };
 
 class Pictures : public testing::TestWithParam<StoredPicture> {};
@@ -248,27 +249,35 @@ TEST_P(Pictures, AreStoredAt8BitsPerPixelInTheirSize) {
     EXPECT_EQ(info->biWidth, p.width);
     EXPECT_EQ(std::abs(info->biHeight), p.height);
     EXPECT_EQ(info->biBitCount, 8);
-    const platform::Picture loaded = platform::LoadPictureResource(p.id);
+    const platform::Picture loaded = platform::LoadPictureResource(p.id % 100 + 100, p.dpi);
     EXPECT_EQ(loaded.Width(), p.width);
     EXPECT_EQ(loaded.Height(), p.height);
 }
 
+// Drawn for 96 DPI at the sizes designed, and again larger for 120, 144 and 192 DPI; a DPI between
+// takes the rendering below it.
 INSTANTIATE_TEST_SUITE_P(Resources, Pictures,
-                         testing::Values(StoredPicture{"picture1", IDB_PICTURE1, 80, 98},
-                                         StoredPicture{"about", IDB_ABOUT, 320, 213}),
+                         testing::Values(StoredPicture{"picture1", IDB_PICTURE1, 80, 98, 96},
+                                         StoredPicture{"about", IDB_ABOUT, 320, 213, 96},
+                                         StoredPicture{"picture1_120", IDB_PICTURE1_120, 100, 122, 120},
+                                         StoredPicture{"about_120", IDB_ABOUT_120, 400, 266, 120},
+                                         StoredPicture{"picture1_144", IDB_PICTURE1_144, 120, 147, 168},
+                                         StoredPicture{"about_144", IDB_ABOUT_144, 480, 320, 144},
+                                         StoredPicture{"picture1_192", IDB_PICTURE1_192, 160, 196, 192},
+                                         StoredPicture{"about_192", IDB_ABOUT_192, 640, 426, 240}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MainWindow, Picture1ShowsItsPictureFromTheTopLeftCorner) {
     frmCapture& f = test::StartMainWindow();
-    const platform::Picture picture = platform::LoadPictureResource(IDB_PICTURE1);
+    const platform::Picture picture = platform::LoadPictureResource(IDB_PICTURE1, test::Dpi());
     ASSERT_FALSE(picture.IsEmpty());
     EXPECT_EQ(PixelsUnlike(picture, test::Snapshot(f.Picture1)), 0);
     EXPECT_EQ(PixelsUnlike(picture, OnScreen(f.Picture1.hwnd())), 0);
     // The window opens with room for the whole column: its stored size is the client area's.
     RECT client{}, box{};
     GetClientRect(f.hWnd(), &client);
-    EXPECT_EQ(client.right, 5220 / 15);
-    EXPECT_EQ(client.bottom, 2940 / 15);
+    EXPECT_EQ(client.right, test::Px(5220));
+    EXPECT_EQ(client.bottom, test::Px(2940));
     GetWindowRect(f.Picture1.hwnd(), &box);
     MapWindowPoints(nullptr, f.hWnd(), reinterpret_cast<POINT*>(&box), 2);
     EXPECT_LE(box.bottom, client.bottom);

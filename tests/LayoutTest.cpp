@@ -5,29 +5,25 @@
 #include <string>
 
 #include "platform/Bitmap.h"
+#include "platform/Numbers.h"
 #include "platform/Screen.h"
 #include "platform/ScreenUpdate.h"
 #include "tests/Fixtures.h"
 
 namespace {
 
-// A window of a given client size on a simulated screen of a given size, 15 twips per pixel.
+// A window of a given client size on a simulated screen of a given size, at the DPI the tests run at.
 frmCapture& StartOn(int screenWidth, int screenHeight, int clientWidth, int clientHeight) {
-    platform::Screen::Simulate(screenWidth, screenHeight, 15);
+    platform::Screen::Simulate(screenWidth, screenHeight, test::TwipsPerPixel());
     frmCapture& f = test::StartMainWindow();
     SetWindowPos(f.hWnd(), HWND_TOP, 100, 80, 0, 0, SWP_NOSIZE);
     test::SetClientSize(f.hWnd(), clientWidth, clientHeight);
     return f;
 }
 
-// Where a control's window really is, in its parent's client area.
-RECT PlaceOf(const platform::Control& c) {
-    RECT r;
-    GetWindowRect(c.hwnd(), &r);
-    MapWindowPoints(HWND_DESKTOP, GetParent(c.hwnd()), reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
+using test::PlaceOf;
 
+// The place in the window's scale, and the window there, rounded halves to even.
 void ExpectPlaced(const platform::Control& c, double left, double top, double width, double height,
                   const char* name) {
     SCOPED_TRACE(name);
@@ -36,10 +32,30 @@ void ExpectPlaced(const platform::Control& c, double left, double top, double wi
     EXPECT_EQ(c.Width(), width);
     EXPECT_EQ(c.Height(), height);
     const RECT r = PlaceOf(c);
-    EXPECT_EQ(r.left, left);
-    EXPECT_EQ(r.top, top);
-    EXPECT_EQ(r.right - r.left, width);
-    EXPECT_EQ(r.bottom - r.top, height);
+    EXPECT_EQ(r.left, platform::RoundEven(left));
+    EXPECT_EQ(r.top, platform::RoundEven(top));
+    EXPECT_EQ(r.right - r.left, platform::RoundEven(width));
+    EXPECT_EQ(r.bottom - r.top, platform::RoundEven(height));
+}
+
+// The layout's numbers for a 400 x 300 client area on a 640 x 480 screen, at 15 and at 10 twips a pixel.
+struct Numbers {
+    int dpi;
+    double c, s, h;               // the column's width, the vertical bar's width, the horizontal bar's height
+    double viewW, viewH, column;  // picDummy's size and the column's left
+    int hMax, hLarge, hSmall, vMax, vLarge, vSmall;
+    double chkAllNarrow;          // the column's left with no viewport: 2 s
+    int line, page;               // a line and a page of the horizontal bar
+    int widerClient, widerMax;    // a client width whose Max falls below 300
+    int restoredHMax, restoredHLarge, restoredHSmall, restoredVMax, restoredVLarge, restoredVSmall;  // 800 x 600
+};
+
+Numbers AtThisDpi() {
+    return test::AtThisDpi<Numbers>({
+        {96, 65, 17, 18, 284, 282, 318, 356, 72, 19, 198, 41, 11, 34, 19, 72, 500, 256, 516, 104, 27, 318, 65, 17},
+        {144, 97.5, 25.5, 27, 226, 273, 277, 414, 84, 22, 207, 42, 11, 51, 22, 84, 560, 254, 574, 116, 30, 327, 66,
+         17},
+    });
 }
 
 void ExpectSteps(const platform::ScrollBar& bar, int max, int large, int small, const char* name) {
@@ -54,17 +70,18 @@ void ExpectSteps(const platform::ScrollBar& bar, int max, int large, int small, 
 }
 
 TEST(Layout, A400By300ClientOnA640By480Screen) {
+    const Numbers n = AtThisDpi();
     frmCapture& f = StartOn(640, 480, 400, 300);
     ASSERT_EQ(f.ScaleWidth(), 400);
     ASSERT_EQ(f.ScaleHeight(), 300);
     // c, s and h as designed: 975, 255 and 270 twips.
-    EXPECT_EQ(f.cmdCapture.Width(), 65);
-    EXPECT_EQ(f.vsbDisplay.Width(), 17);
-    EXPECT_EQ(f.hsbDisplay.Height(), 18);
+    EXPECT_EQ(f.cmdCapture.Width(), n.c);
+    EXPECT_EQ(f.vsbDisplay.Width(), n.s);
+    EXPECT_EQ(f.hsbDisplay.Height(), n.h);
 
-    ExpectPlaced(f.picDummy, 0, 0, 284, 282, "picDummy");
-    ExpectPlaced(f.vsbDisplay, 284, 0, 17, 282, "vsbDisplay");
-    ExpectPlaced(f.hsbDisplay, 0, 282, 284, 18, "hsbDisplay");
+    ExpectPlaced(f.picDummy, 0, 0, n.viewW, n.viewH, "picDummy");
+    ExpectPlaced(f.vsbDisplay, n.viewW, 0, n.s, n.viewH, "vsbDisplay");
+    ExpectPlaced(f.hsbDisplay, 0, n.viewH, n.viewW, n.h, "hsbDisplay");
     // The column keeps its design tops and sizes.
     const struct {
         const platform::Control& c;
@@ -77,12 +94,13 @@ TEST(Layout, A400By300ClientOnA640By480Screen) {
                   {f.cmdSave, layout::frmCapture.cmdSave, "cmdSave"},
                   {f.cmdView, layout::frmCapture.cmdView, "cmdView"},
                   {f.Picture1, layout::frmCapture.Picture1, "Picture1"}};
+    const double tpp = 1440.0 / n.dpi;
     for (const auto& k : column)
-        ExpectPlaced(k.c, 318, k.design.place.top / 15.0, k.design.place.width / 15.0, k.design.place.height / 15.0,
-                     k.name);
+        ExpectPlaced(k.c, n.column, k.design.place.top / tpp, k.design.place.width / tpp,
+                     k.design.place.height / tpp, k.name);
 
-    ExpectSteps(f.hsbDisplay, 356, 72, 19, "hsbDisplay");
-    ExpectSteps(f.vsbDisplay, 198, 41, 11, "vsbDisplay");
+    ExpectSteps(f.hsbDisplay, n.hMax, n.hLarge, n.hSmall, "hsbDisplay");
+    ExpectSteps(f.vsbDisplay, n.vMax, n.vLarge, n.vSmall, "vsbDisplay");
     // The layout leaves the values and the picture's place alone.
     EXPECT_EQ(f.hsbDisplay.Value(), 0);
     EXPECT_EQ(f.vsbDisplay.Value(), 0);
@@ -100,9 +118,10 @@ class ScrollSteps : public testing::TestWithParam<Rounding> {};
 // Steps are worked out from the rounded Max, halves to the even neighbour.
 TEST_P(ScrollSteps, FollowTheRangeRoundedHalvesToEven) {
     const Rounding r = GetParam();
-    frmCapture& f = StartOn(284 + r.max, 282 + r.max, 400, 300);
-    ASSERT_EQ(f.picDummy.Width(), 284);
-    ASSERT_EQ(f.picDummy.Height(), 282);
+    const Numbers n = AtThisDpi();
+    frmCapture& f = StartOn(static_cast<int>(n.viewW) + r.max, static_cast<int>(n.viewH) + r.max, 400, 300);
+    ASSERT_EQ(f.picDummy.Width(), n.viewW);
+    ASSERT_EQ(f.picDummy.Height(), n.viewH);
     ExpectSteps(f.hsbDisplay, r.max, r.large, r.small, "hsbDisplay");
     ExpectSteps(f.vsbDisplay, r.max, r.large, r.small, "vsbDisplay");
 }
@@ -117,39 +136,41 @@ INSTANTIATE_TEST_SUITE_P(Table, ScrollSteps,
                          [](const auto& info) { return "max_" + std::to_string(info.param.max); });
 
 TEST(Layout, MinimizingMovesNothingAndRestoringLaysOutAgain) {
+    const Numbers n = AtThisDpi();
     frmCapture& f = StartOn(640, 480, 400, 300);
-    ASSERT_EQ(f.hsbDisplay.Max(), 356);
+    ASSERT_EQ(f.hsbDisplay.Max(), n.hMax);
     ShowWindow(f.hWnd(), SW_MINIMIZE);
     test::Settle(100);
     ASSERT_EQ(f.WindowState(), 1);
     // Laid out for a client area of nothing, the viewport would be gone and the range the screen's.
-    ExpectPlaced(f.picDummy, 0, 0, 284, 282, "picDummy while minimized");
-    EXPECT_EQ(f.hsbDisplay.Max(), 356);
-    EXPECT_EQ(f.chkAll.Left(), 318);
+    ExpectPlaced(f.picDummy, 0, 0, n.viewW, n.viewH, "picDummy while minimized");
+    EXPECT_EQ(f.hsbDisplay.Max(), n.hMax);
+    EXPECT_EQ(f.chkAll.Left(), n.column);
 
     // Restoring works everything out afresh: the screen is asked again.
-    platform::Screen::Simulate(800, 600, 15);
+    platform::Screen::Simulate(800, 600, test::TwipsPerPixel());
     ShowWindow(f.hWnd(), SW_RESTORE);
     test::Settle(100);
     ASSERT_EQ(f.WindowState(), 0);
-    ExpectPlaced(f.picDummy, 0, 0, 284, 282, "picDummy restored");
-    ExpectSteps(f.hsbDisplay, 800 - 284, 104, 27, "hsbDisplay restored");
-    ExpectSteps(f.vsbDisplay, 600 - 282, 65, 17, "vsbDisplay restored");
+    ExpectPlaced(f.picDummy, 0, 0, n.viewW, n.viewH, "picDummy restored");
+    ExpectSteps(f.hsbDisplay, n.restoredHMax, n.restoredHLarge, n.restoredHSmall, "hsbDisplay restored");
+    ExpectSteps(f.vsbDisplay, n.restoredVMax, n.restoredVLarge, n.restoredVSmall, "vsbDisplay restored");
 }
 
 TEST(Layout, AClientAreaTooSmallForTheLayoutGivesNoWindowANegativeSize) {
+    const Numbers n = AtThisDpi();
     frmCapture& f = StartOn(640, 480, 400, 300);
     // As small as the system lets a window become.
     SetWindowPos(f.hWnd(), nullptr, 0, 0, 1, 1, SWP_NOMOVE | SWP_NOZORDER);
     test::Settle(100);
-    ASSERT_LT(f.ScaleWidth(), 116) << "narrower than the column and three bar widths";
-    ASSERT_LT(f.ScaleHeight(), 18) << "lower than the horizontal bar";
+    ASSERT_LT(f.ScaleWidth(), n.c + 3 * n.s) << "narrower than the column and three bar widths";
+    ASSERT_LT(f.ScaleHeight(), n.h) << "lower than the horizontal bar";
 
     EXPECT_EQ(f.picDummy.Width(), 0);
     EXPECT_EQ(f.picDummy.Height(), 0);
-    ExpectPlaced(f.vsbDisplay, 0, 0, 17, 0, "vsbDisplay");
-    ExpectPlaced(f.hsbDisplay, 0, 0, 0, 18, "hsbDisplay");
-    EXPECT_EQ(f.chkAll.Left(), 34);
+    ExpectPlaced(f.vsbDisplay, 0, 0, n.s, 0, "vsbDisplay");
+    ExpectPlaced(f.hsbDisplay, 0, 0, 0, n.h, "hsbDisplay");
+    EXPECT_EQ(f.chkAll.Left(), n.chkAllNarrow);
     for (const platform::Control* c : f.controls()) {
         const RECT r = PlaceOf(*c);
         EXPECT_GE(r.right - r.left, 0);
@@ -162,8 +183,8 @@ TEST(Layout, AClientAreaTooSmallForTheLayoutGivesNoWindowANegativeSize) {
 
     // Back to a usable size, everything is where it belongs again.
     ASSERT_TRUE(test::SetClientSize(f.hWnd(), 400, 300));
-    ExpectPlaced(f.picDummy, 0, 0, 284, 282, "picDummy");
-    ExpectPlaced(f.hsbDisplay, 0, 282, 284, 18, "hsbDisplay");
+    ExpectPlaced(f.picDummy, 0, 0, n.viewW, n.viewH, "picDummy");
+    ExpectPlaced(f.hsbDisplay, 0, n.viewH, n.viewW, n.h, "hsbDisplay");
 }
 
 // Clicks the left mouse button at a point of a control, through the system's input queue.
@@ -189,28 +210,32 @@ TEST(Layout, AViewportLargerThanTheScreenLeavesBarsWithNothingToScroll) {
     EXPECT_EQ(f.picDisplay.Top(), 0);
 
     // Once there is something to scroll, the bars work again.
-    platform::Screen::Simulate(640, 480, 15);
+    const Numbers n = AtThisDpi();
+    platform::Screen::Simulate(640, 480, test::TwipsPerPixel());
     ASSERT_TRUE(test::SetClientSize(f.hWnd(), 410, 300));
-    EXPECT_EQ(f.hsbDisplay.Max(), 640 - 294);
+    EXPECT_EQ(f.hsbDisplay.Max(), 640 - (n.viewW + 10));
     EXPECT_FALSE(Disabled(f.hsbDisplay));
     EXPECT_FALSE(Disabled(f.vsbDisplay));
 }
 
 TEST(Layout, ClicksOnTheScrollBarsStepThroughThePicture) {
+    const Numbers n = AtThisDpi();
     frmCapture& f = StartOn(640, 480, 400, 300);
-    ClickAt(f.hsbDisplay, 284 - 8, 9);  // right arrow: a line
-    EXPECT_EQ(f.hsbDisplay.Value(), 19);
-    EXPECT_EQ(f.picDisplay.Left(), -19);
-    ClickAt(f.hsbDisplay, 200, 9);  // trough right of the box: a page
-    EXPECT_EQ(f.hsbDisplay.Value(), 19 + 72);
-    ClickAt(f.vsbDisplay, 8, 282 - 8);  // down arrow
-    EXPECT_EQ(f.vsbDisplay.Value(), 11);
-    EXPECT_EQ(f.picDisplay.Top(), -11);
-    EXPECT_EQ(PlaceOf(f.picDisplay).left, -91);
-    EXPECT_EQ(PlaceOf(f.picDisplay).top, -11);
+    const int arrow = static_cast<int>(n.s / 2), across = static_cast<int>(n.h / 2);
+    ClickAt(f.hsbDisplay, static_cast<int>(n.viewW) - arrow, across);  // right arrow: a line
+    EXPECT_EQ(f.hsbDisplay.Value(), n.line);
+    EXPECT_EQ(f.picDisplay.Left(), -n.line);
+    ClickAt(f.hsbDisplay, static_cast<int>(n.viewW * 0.7), across);  // trough right of the box: a page
+    EXPECT_EQ(f.hsbDisplay.Value(), n.line + n.page);
+    ClickAt(f.vsbDisplay, arrow, static_cast<int>(n.viewH) - arrow);  // down arrow
+    EXPECT_EQ(f.vsbDisplay.Value(), n.vSmall);
+    EXPECT_EQ(f.picDisplay.Top(), -n.vSmall);
+    EXPECT_EQ(PlaceOf(f.picDisplay).left, -(n.line + n.page));
+    EXPECT_EQ(PlaceOf(f.picDisplay).top, -n.vSmall);
 }
 
 TEST(Layout, ANewMaxBelowTheValueMovesTheValueIntoRangeWithOneChange) {
+    const Numbers n = AtThisDpi();
     frmCapture& f = StartOn(640, 480, 400, 300);
     f.hsbDisplay.SetValue(300);
     f.vsbDisplay.SetValue(150);
@@ -231,18 +256,18 @@ TEST(Layout, ANewMaxBelowTheValueMovesTheValueIntoRangeWithOneChange) {
         ++vChanges;
         f.vsbDisplay_Change();
     };
-    // 100 pixels wider: Max 256, below the value 300. The height keeps Max 198 above 150.
-    ASSERT_TRUE(test::SetClientSize(f.hWnd(), 500, 300));
-    EXPECT_EQ(f.hsbDisplay.Max(), 256);
-    EXPECT_EQ(f.hsbDisplay.Value(), 256);
+    // Wider: a Max below the value 300. The height keeps its Max above 150.
+    ASSERT_TRUE(test::SetClientSize(f.hWnd(), n.widerClient, 300));
+    EXPECT_EQ(f.hsbDisplay.Max(), n.widerMax);
+    EXPECT_EQ(f.hsbDisplay.Value(), n.widerMax);
     EXPECT_EQ(hChanges, 1);
     EXPECT_EQ(vChanges, 0);
-    EXPECT_EQ(f.picDisplay.Left(), -256);
+    EXPECT_EQ(f.picDisplay.Left(), -n.widerMax);
     EXPECT_EQ(f.picDisplay.Top(), -150);
-    EXPECT_EQ(PlaceOf(f.picDisplay).left, -256);
+    EXPECT_EQ(PlaceOf(f.picDisplay).left, -n.widerMax);
     SCROLLINFO si{sizeof(si), SIF_POS};
     GetScrollInfo(f.hsbDisplay.hwnd(), SB_CTL, &si);
-    EXPECT_EQ(si.nPos, 256);
+    EXPECT_EQ(si.nPos, n.widerMax);
     // The move went through the scrolling, which takes the selection away.
     EXPECT_EQ(f.startX | f.startY | f.endX | f.endY, 0);
     EXPECT_EQ(test::Snapshot(f.picDisplay), pattern);
@@ -298,7 +323,7 @@ TEST_P(ScrollAfterDrag, ErasesTheOutlineAndZeroesTheCornersButKeepsTheMode) {
 
     platform::ScrollBar& bar = vertical ? static_cast<platform::ScrollBar&>(f.vsbDisplay) : f.hsbDisplay;
     SendMessageW(f.hWnd(), vertical ? WM_VSCROLL : WM_HSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(bar.hwnd()));
-    EXPECT_EQ(bar.Value(), vertical ? 11 : 19);
+    EXPECT_EQ(bar.Value(), vertical ? AtThisDpi().vSmall : AtThisDpi().hSmall);
     EXPECT_EQ(test::Snapshot(f.picDisplay), pattern);
     EXPECT_EQ(f.startX | f.startY | f.endX | f.endY, 0);
     EXPECT_EQ(f.chkAll.Value(), 0);

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <tuple>
 
 #include "output/frmView.h"
 #include "platform/Bitmap.h"
+#include "platform/Metrics.h"
 #include "platform/ScreenUpdate.h"
 #include "tests/Fixtures.h"
 
@@ -83,8 +86,8 @@ TEST_P(PreviewOf, HasTheInsideAsItsClientAreaAndShowsItsPixels) {
     EXPECT_EQ(v->Caption(), L"プレビュー");
     RECT outer{};
     GetWindowRect(v->hWnd(), &outer);
-    EXPECT_EQ(outer.left, 302) << "first shown where it was designed, 4530 twips";
-    EXPECT_EQ(outer.top, 49) << "735 twips";
+    EXPECT_EQ(outer.left, test::Px(4530)) << "first shown where it was designed";
+    EXPECT_EQ(outer.top, test::Px(735));
     const SIZE client = ClientSize(v->hWnd());
     const int x1 = std::min(c.x1, c.x2), y1 = std::min(c.y1, c.y2);
     if (c.drag) {
@@ -104,6 +107,67 @@ TEST_P(PreviewOf, HasTheInsideAsItsClientAreaAndShowsItsPixels) {
 INSTANTIATE_TEST_SUITE_P(Cases, PreviewOf, testing::ValuesIn(kDrags),
                          [](const testing::TestParamInfo<DragCase>& i) { return std::string(i.param.name); });
 
+// Frames of several systems at the DPI the tests run at. Since Vista, SM_CXFRAME leaves out the padded
+// border, so two frames and a caption alone would leave the client area short of the inside.
+struct Frames {
+    const char* name;
+    bool simulated;  // false: the system's own, here Wine's
+    platform::FrameMetrics at96, at144;
+};
+void PrintTo(const Frames& c, std::ostream* os) { *os << c.name; }
+
+const Frames kFrames[] = {
+    {"this_system", false, {}, {}},
+    {"xp_classic", true, {4, 4, 18, 0}, {6, 6, 27, 0}},
+    {"vista_aero", true, {4, 4, 21, 4}, {6, 6, 31, 6}},
+    {"windows_10", true, {4, 4, 23, 4}, {6, 6, 34, 6}},
+};
+
+// Stands in a system's frame metrics for the length of a test.
+struct SimulatedFrames {
+    explicit SimulatedFrames(const Frames& f) {
+        if (f.simulated) {
+            const platform::FrameMetrics& m = test::Dpi() == 144 ? f.at144 : f.at96;
+            platform::SimulateFrames(&m);
+        }
+    }
+    ~SimulatedFrames() { platform::SimulateFrames(nullptr); }
+};
+
+class PreviewFrames : public testing::TestWithParam<Frames> {};
+
+TEST_P(PreviewFrames, GiveAClientAreaExactlyAsLargeAsTheInside) {
+    ASSERT_TRUE(test::Dpi() == 96 || test::Dpi() == 144) << "frame sets are given for 96 and 144 DPI";
+    const SimulatedFrames frames(GetParam());
+    frmCapture& f = test::StartMainWindow();
+    test::PaintPattern(f.picDisplay);
+    const test::Pixels picture = test::Snapshot(f.picDisplay);
+    // Both wider than the smallest window the system allows, at 144 DPI too.
+    for (const auto& [x1, y1, x2, y2] : {std::tuple{10, 20, 310, 220}, std::tuple{420, 300, 200, 211}}) {
+        SCOPED_TRACE(std::to_string(std::abs(x2 - x1)) + " x " + std::to_string(std::abs(y2 - y1)));
+        test::Drag(f, x1, y1, x2, y2);
+        f.cmdView_Click();
+        frmView* v = platform::Loaded<frmView>();
+        ASSERT_NE(v, nullptr);
+        const int w = std::abs(x2 - x1) - 1, h = std::abs(y2 - y1) - 1;
+        const SIZE client = ClientSize(v->hWnd());
+        EXPECT_EQ(client.cx, w);
+        EXPECT_EQ(client.cy, h);
+        if (GetParam().simulated) {
+            // The window is as large as the inside with the frames, the padded border and the caption.
+            const platform::FrameMetrics m = platform::FrameMetricsAt(v->Dpi());
+            RECT outer{};
+            GetWindowRect(v->hWnd(), &outer);
+            EXPECT_EQ(outer.right - outer.left, w + 2 * (m.cxFrame + m.cxPaddedBorder));
+            EXPECT_EQ(outer.bottom - outer.top, h + m.cyCaption + 2 * (m.cyFrame + m.cxPaddedBorder));
+        }
+        ExpectShows(*v, test::Cut(picture, std::min(x1, x2) + 1, std::min(y1, y2) + 1, w, h));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Systems, PreviewFrames, testing::ValuesIn(kFrames),
+                         [](const testing::TestParamInfo<Frames>& i) { return std::string(i.param.name); });
+
 TEST(Preview, ASecondPreviewRefitsAndRefillsTheOpenWindowWhereItStands) {
     frmCapture& f = test::StartMainWindow();
     test::PaintPattern(f.picDisplay);
@@ -116,7 +180,7 @@ TEST(Preview, ASecondPreviewRefitsAndRefillsTheOpenWindowWhereItStands) {
     SetWindowPos(first, HWND_TOP, 420, 330, 0, 0, SWP_NOSIZE);  // the user moved it
     test::Settle(100);
 
-    test::Drag(f, 530, 300, 400, 350);
+    test::Drag(f, 530, 300, 340, 350);
     test::ClickAt(f.cmdView.hwnd(), 5, 5);  // the main window comes to the front, then the preview again
     test::Settle(200);
     ASSERT_EQ(platform::Loaded<frmView>(), v);
@@ -129,9 +193,9 @@ TEST(Preview, ASecondPreviewRefitsAndRefillsTheOpenWindowWhereItStands) {
     EXPECT_EQ(outer.left, 420);
     EXPECT_EQ(outer.top, 330);
     const SIZE client = ClientSize(first);
-    EXPECT_EQ(client.cx, 129);
+    EXPECT_EQ(client.cx, 189);
     EXPECT_EQ(client.cy, 49);
-    ExpectShows(*v, test::Cut(picture, 401, 301, 129, 49));
+    ExpectShows(*v, test::Cut(picture, 341, 301, 189, 49));
 }
 
 TEST(Preview, AClickInTheClientAreaClosesItAndOneOnTheCaptionDoesNot) {

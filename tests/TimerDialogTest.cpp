@@ -75,12 +75,12 @@ TEST_P(TimerDialogOpening, ShowsTheSettingsWithTheFocusOnTheFirstEnabledControl)
     EXPECT_EQ(d.Caption(), L"Timer");
     RECT r{}, client{};
     GetWindowRect(d.hWnd(), &r);
-    EXPECT_EQ(r.left, 3780 / 15);
-    EXPECT_EQ(r.top, 3375 / 15);
+    EXPECT_EQ(r.left, test::Px(3780));
+    EXPECT_EQ(r.top, test::Px(3375));
     // The stored size is the client area's: only so do the buttons fit in.
     GetClientRect(d.hWnd(), &client);
-    EXPECT_EQ(client.right, 2820 / 15);
-    EXPECT_EQ(client.bottom, 1320 / 15);
+    EXPECT_EQ(client.right, test::Px(2820));
+    EXPECT_EQ(client.bottom, test::Px(1320));
     for (HWND c : {d.txtTimer.hwnd(), d.vsbTimer.hwnd(), d.cmdOK.hwnd(), d.chkTimer.hwnd(), d.cmdCancel.hwnd()}) {
         RECT cr;
         GetWindowRect(c, &cr);

@@ -1,0 +1,17 @@
+// Client sizes in a container's scale.
+#include "Container.h"
+
+namespace platform {
+
+namespace {
+RECT ClientOf(HWND h) {
+    RECT r{};
+    if (h) GetClientRect(h, &r);
+    return r;
+}
+}  // namespace
+
+double Container::ScaleWidth() const { return ClientOf(containerWindow()).right / pixelsPerUnitX(); }
+double Container::ScaleHeight() const { return ClientOf(containerWindow()).bottom / pixelsPerUnitY(); }
+
+}  // namespace platform

@@ -1,0 +1,264 @@
+// Scales and DPI: twips-scale forms and boxes, a window moved to a monitor of another DPI, and the
+// renderings of the pictures and the icon for each DPI.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/frmAbout.h"
+#include "capture/frmSetTime.h"
+#include "platform/Metrics.h"
+#include "platform/Numbers.h"
+#include "platform/Screen.h"
+#include "resources/ResourceIds.h"
+#include "tests/Fixtures.h"
+
+namespace {
+
+using platform::RoundEven;
+
+using test::PlaceOf;
+
+LONG FontHeightOf(const platform::Control& c) {
+    LOGFONTW lf{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(c.hwnd(), WM_GETFONT, 0, 0)), sizeof(lf), &lf);
+    return lf.lfHeight;
+}
+
+// The message a window gets when it moves to a monitor of another DPI, with the system's suggestion of
+// where it should be: where it is, moved by (dx, dy) and grown by (dw, dh).
+void MoveToDpi(HWND window, int dpi, int dx = 0, int dy = 0, int dw = 0, int dh = 0) {
+    RECT r;
+    GetWindowRect(window, &r);
+    RECT suggested{r.left + dx, r.top + dy, r.right + dx + dw, r.bottom + dy + dh};
+    SendMessageW(window, platform::kDpiChanged, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    test::Settle(50);
+    GetWindowRect(window, &r);
+    EXPECT_TRUE(EqualRect(&r, &suggested)) << "the window takes the suggested rectangle";
+}
+
+TEST(Dpi, TheSuiteRunsAtTheDpiTheTestScriptSet) {
+    const char* expected = std::getenv("VISTREL_EXPECT_DPI");
+    if (!expected) GTEST_SKIP() << "run outside scripts/test.sh";
+    EXPECT_EQ(test::Dpi(), std::atoi(expected));
+    frmCapture& f = test::StartMainWindow();
+    EXPECT_EQ(f.Dpi(), test::Dpi());
+    EXPECT_EQ(platform::WindowDpi(f.hWnd()), test::Dpi());
+}
+
+struct TwipsScale {
+    int dpi;
+    double aboutScaleWidth, aboutScaleHeight;  // the About box's client area in twips
+    float pressX, pressY;                       // a press at pixel (10, 20) of Picture1, in twips
+    int boxLeft, boxTop, boxRight, boxBottom;   // Box(150, 150, 450, 300) twips, in Picture1's pixels
+};
+
+// Positions in a twips-scale form or box become pixels by division by the twips per pixel, and pixels
+// become twips by multiplication.
+TEST(Scale, TwipsScaleFormsAndBoxesCountTwipsThroughTheWindowsDpi) {
+    const TwipsScale n = test::AtThisDpi<TwipsScale>({
+        {96, 319 * 15, 214 * 15, 150, 300, 10, 10, 30, 20},
+        {144, 478 * 10, 321 * 10, 100, 200, 15, 15, 45, 30},
+    });
+    frmCapture& f = test::StartMainWindow();
+    ASSERT_EQ(f.Picture1.scaleMode(), platform::ScaleMode::Twips);
+
+    float x = -1, y = -1;
+    f.Picture1.MouseDown = [&](int, int, float px, float py) {
+        x = px;
+        y = py;
+    };
+    SendMessageW(f.Picture1.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20));
+    SendMessageW(f.Picture1.hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(10, 20));
+    EXPECT_EQ(x, n.pressX);
+    EXPECT_EQ(y, n.pressY);
+
+    test::PaintPattern(f.Picture1);
+    const test::Pixels before = test::Snapshot(f.Picture1);
+    f.Picture1.SetForeColor(0x00FFFFFF);
+    f.Picture1.Box(150, 150, 450, 300);
+    const test::Pixels after = test::Snapshot(f.Picture1);
+    const auto changed = test::Differences(before, after);
+    ASSERT_FALSE(changed.empty());
+    int l = after.width, t = after.height, r = -1, b = -1;
+    for (auto [px, py] : changed) {
+        l = std::min(l, px);
+        t = std::min(t, py);
+        r = std::max(r, px);
+        b = std::max(b, py);
+    }
+    EXPECT_EQ(l, n.boxLeft);
+    EXPECT_EQ(t, n.boxTop);
+    EXPECT_EQ(r, n.boxRight);
+    EXPECT_EQ(b, n.boxBottom);
+    EXPECT_EQ(f.Picture1.CurrentX(), 450);
+
+    // The About box is a twips-scale form, loaded here without being shown.
+    frmAbout& about = platform::Load<frmAbout>();
+    ASSERT_EQ(about.scaleMode(), platform::ScaleMode::Twips);
+    EXPECT_EQ(about.ScaleWidth(), n.aboutScaleWidth);
+    EXPECT_EQ(about.ScaleHeight(), n.aboutScaleHeight);
+    about.Unload();
+}
+
+// The main window's layout for a 400 x 300 client area on a 640 x 480 screen.
+struct MainLayout {
+    int dpi;
+    double c, s, h;                 // cmdCapture's width, vsbDisplay's width, hsbDisplay's height
+    double viewW, viewH, column;    // picDummy's size, the column's left
+    int hMax, hLarge, hSmall, vMax, vLarge, vSmall;
+    double chkTop, pictureW, pictureH;  // chkAll's top, Picture1's size
+    LONG fontHeight;                // chkAll's 9.75-point font
+    int pictureImageW, pictureImageH;   // Picture1's picture, the rendering for the DPI
+};
+
+const MainLayout kAt96{96, 65, 17, 18, 284, 282, 318, 356, 72, 19, 198, 41, 11, 36, 81, 102, -13, 80, 98};
+const MainLayout kAt144{144, 97.5, 25.5, 27, 226, 273, 277, 414, 84, 22, 207, 42, 11, 54, 121.5, 153, -20, 120, 147};
+
+void ExpectMainLayout(frmCapture& f, const MainLayout& n) {
+    SCOPED_TRACE(std::to_string(n.dpi) + " DPI");
+    EXPECT_EQ(f.Dpi(), n.dpi);
+    EXPECT_EQ(f.ScaleWidth(), 400);
+    EXPECT_EQ(f.ScaleHeight(), 300);
+    EXPECT_EQ(f.cmdCapture.Width(), n.c);
+    EXPECT_EQ(f.vsbDisplay.Width(), n.s);
+    EXPECT_EQ(f.hsbDisplay.Height(), n.h);
+    EXPECT_EQ(f.picDummy.Width(), n.viewW);
+    EXPECT_EQ(f.picDummy.Height(), n.viewH);
+    EXPECT_EQ(f.vsbDisplay.Left(), n.viewW);
+    EXPECT_EQ(f.hsbDisplay.Top(), n.viewH);
+    EXPECT_EQ(f.chkAll.Left(), n.column);
+    EXPECT_EQ(f.Picture1.Left(), n.column);
+    EXPECT_EQ(f.chkAll.Top(), n.chkTop);
+    EXPECT_EQ(f.Picture1.Width(), n.pictureW);
+    EXPECT_EQ(f.Picture1.Height(), n.pictureH);
+    // The windows, rounded halves to even as every place is.
+    const RECT view = PlaceOf(f.picDummy), bar = PlaceOf(f.vsbDisplay), hbar = PlaceOf(f.hsbDisplay);
+    EXPECT_EQ(view.right, n.viewW);
+    EXPECT_EQ(view.bottom, n.viewH);
+    EXPECT_EQ(bar.left, n.viewW);
+    EXPECT_EQ(bar.right - bar.left, RoundEven(n.s));
+    EXPECT_EQ(hbar.bottom - hbar.top, RoundEven(n.h));
+    const RECT picture = PlaceOf(f.Picture1);
+    EXPECT_EQ(picture.left, n.column);
+    EXPECT_EQ(picture.right - picture.left, RoundEven(n.pictureW));
+    EXPECT_EQ(picture.bottom - picture.top, RoundEven(n.pictureH));
+    EXPECT_EQ(f.hsbDisplay.Max(), n.hMax);
+    EXPECT_EQ(f.hsbDisplay.LargeChange(), n.hLarge);
+    EXPECT_EQ(f.hsbDisplay.SmallChange(), n.hSmall);
+    EXPECT_EQ(f.vsbDisplay.Max(), n.vMax);
+    EXPECT_EQ(f.vsbDisplay.LargeChange(), n.vLarge);
+    EXPECT_EQ(f.vsbDisplay.SmallChange(), n.vSmall);
+    EXPECT_EQ(FontHeightOf(f.chkAll), n.fontHeight);
+    EXPECT_EQ(f.Picture1.GetPicture().Width(), n.pictureImageW);
+    EXPECT_EQ(f.Picture1.GetPicture().Height(), n.pictureImageH);
+    // The display keeps the screen's size in pixels, whatever the DPI.
+    const RECT display = PlaceOf(f.picDisplay);
+    EXPECT_EQ(f.picDisplay.Width(), 640);
+    EXPECT_EQ(f.picDisplay.Height(), 480);
+    EXPECT_EQ(display.right - display.left, 640);
+    EXPECT_EQ(display.bottom - display.top, 480);
+    EXPECT_EQ(test::Snapshot(f.picDisplay).width, 640);
+}
+
+TEST(Dpi, MovedTo144AndBackTheMainWindowLaysItselfOutAgain) {
+    platform::Screen::Simulate(640, 480, test::TwipsPerPixel());
+    frmCapture& f = test::StartMainWindow();
+    ASSERT_TRUE(test::SetClientSize(f.hWnd(), 400, 300));
+    for (const MainLayout* n : {&kAt96, &kAt144, &kAt96}) {
+        MoveToDpi(f.hWnd(), n->dpi);
+        ExpectMainLayout(f, *n);
+    }
+    platform::Screen::Simulate(0, 0, 0);
+}
+
+// The timer dialog measures in twips: its controls stay where they are in twips and move in pixels.
+TEST(Dpi, MovedTo144AndBackTheTimerDialogLaysItselfOutAgain) {
+    test::StartMainWindow();
+    frmSetTime& d = platform::Load<frmSetTime>();
+    d.Show();
+    test::Settle(50);
+    const struct {
+        const platform::Control& c;
+        const platform::ControlSpec& design;
+        const char* name;
+    } controls[] = {{d.txtTimer, layout::frmSetTime.txtTimer, "txtTimer"},
+                    {d.vsbTimer, layout::frmSetTime.vsbTimer, "vsbTimer"},
+                    {d.cmdOK, layout::frmSetTime.cmdOK, "cmdOK"},
+                    {d.chkTimer, layout::frmSetTime.chkTimer, "chkTimer"},
+                    {d.cmdCancel, layout::frmSetTime.cmdCancel, "cmdCancel"}};
+    // Each time somewhere else, larger at 144 DPI and smaller again at 96.
+    for (const auto& [dpi, twipsPerPixel, fontHeight, grow] :
+         {std::tuple{96, 15.0, -13L, 0}, std::tuple{144, 10.0, -20L, 40}, std::tuple{96, 15.0, -13L, -40}}) {
+        MoveToDpi(d.hWnd(), dpi, 12, 8, grow * 3 / 2, grow);
+        SCOPED_TRACE(std::to_string(dpi) + " DPI");
+        EXPECT_EQ(d.Dpi(), dpi);
+        for (const auto& k : controls) {
+            SCOPED_TRACE(k.name);
+            const platform::Place& p = k.design.place;
+            EXPECT_EQ(k.c.Left(), p.left) << "twips";
+            EXPECT_EQ(k.c.Width(), p.width);
+            const RECT r = PlaceOf(k.c);
+            EXPECT_EQ(r.left, RoundEven(p.left / twipsPerPixel));
+            EXPECT_EQ(r.top, RoundEven(p.top / twipsPerPixel));
+            EXPECT_EQ(r.right - r.left, RoundEven(p.width / twipsPerPixel));
+            EXPECT_EQ(r.bottom - r.top, RoundEven(p.height / twipsPerPixel));
+        }
+        EXPECT_EQ(FontHeightOf(d.txtTimer), fontHeight) << "9.75 points";
+        EXPECT_EQ(FontHeightOf(d.cmdOK), fontHeight);
+    }
+    d.Unload();
+}
+
+// The width of the icon a window shows, big or small.
+int IconSize(HWND window, WPARAM which) {
+    HICON icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, which, 0));
+    ICONINFO info{};
+    if (!icon || !GetIconInfo(icon, &info)) return 0;
+    BITMAP bm{};
+    GetObjectW(info.hbmMask, sizeof(bm), &bm);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return bm.bmWidth;
+}
+
+TEST(Dpi, WindowsShowTheIconAtTheSizesOfTheirDpi) {
+    frmCapture& f = test::StartMainWindow();
+    for (const auto& [dpi, big, small] : {std::tuple{96, 32, 16}, std::tuple{144, 48, 24}, std::tuple{96, 32, 16}}) {
+        MoveToDpi(f.hWnd(), dpi);
+        SCOPED_TRACE(std::to_string(dpi) + " DPI");
+        EXPECT_EQ(IconSize(f.hWnd(), ICON_BIG), big);
+        EXPECT_EQ(IconSize(f.hWnd(), ICON_SMALL), small);
+    }
+}
+
+#pragma pack(push, 2)
+struct IconEntry {  // an entry of an icon group resource
+    BYTE width, height, colours, reserved;
+    WORD planes, bitCount;
+    DWORD bytes;
+    WORD id;
+};
+#pragma pack(pop)
+
+TEST(Art, TheIconHoldsEverySizeAndThe32By32SixteenColourImage) {
+    HRSRC res = FindResourceW(nullptr, MAKEINTRESOURCEW(IDI_VISTREL), reinterpret_cast<LPCWSTR>(RT_GROUP_ICON));
+    ASSERT_NE(res, nullptr);
+    const auto* group = static_cast<const WORD*>(LockResource(LoadResource(nullptr, res)));
+    ASSERT_NE(group, nullptr);
+    const WORD count = group[2];
+    const auto* entries = reinterpret_cast<const IconEntry*>(group + 3);
+    std::vector<int> sizes;
+    bool sixteenColours32 = false;
+    for (WORD i = 0; i < count; ++i) {
+        const IconEntry& e = entries[i];
+        sizes.push_back(e.width ? e.width : 256);
+        if (e.width == 32 && e.height == 32 && e.colours == 16 && e.bitCount == 4) sixteenColours32 = true;
+    }
+    EXPECT_EQ(sizes, (std::vector<int>{16, 24, 32, 48, 256}));
+    EXPECT_TRUE(sixteenColours32);
+}
+
+}  // namespace
