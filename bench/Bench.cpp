@@ -13,23 +13,46 @@ std::vector<Case>& Cases() {
     return cases;
 }
 
-double Median(const std::function<void()>& f, int reps) {
+double Seconds(const std::function<void()>& f) {
+    const auto start = std::chrono::steady_clock::now();
     f();
-    std::vector<double> t;
-    for (int i = 0; i < reps; ++i) {
-        const auto a = std::chrono::steady_clock::now();
-        f();
-        t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count());
-    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double MedianOf(std::vector<double> t) {
+    if (t.empty()) return 0;
     std::sort(t.begin(), t.end());
     return t[t.size() / 2];
 }
 
-void Report(const std::string& name, double ours, double baseline, double target, const std::string& unit) {
-    const double scale = unit == "us" ? 1e6 : 1e3;
-    std::printf("%-40s ours %10.3f %s   baseline %10.3f %s   ratio %6.3f   (target <= %.2f)\n", name.c_str(),
-                ours * scale, unit.c_str(), baseline * scale, unit.c_str(), baseline > 0 ? ours / baseline : 0.0,
-                target);
+double Median(const std::function<void()>& f, int reps) {
+    f();
+    std::vector<double> t;
+    for (int i = 0; i < reps; ++i) t.push_back(Seconds(f));
+    return MedianOf(t);
+}
+
+Pair MedianPair(const std::function<void()>& ours, const std::function<void()>& baseline, int reps) {
+    ours();
+    baseline();
+    std::vector<double> a, b;
+    for (int i = 0; i < reps; ++i) {
+        // Which goes first alternates, so neither always follows the other's leftovers.
+        if (i % 2) {
+            a.push_back(Seconds(ours));
+            b.push_back(Seconds(baseline));
+        } else {
+            b.push_back(Seconds(baseline));
+            a.push_back(Seconds(ours));
+        }
+    }
+    return {MedianOf(a), MedianOf(b)};
+}
+
+void Report(const std::string& key, const std::string& what, double ours, const std::string& baselineWhat,
+            double baseline, double target, const std::string& unit) {
+    std::printf("row\t%s\t%s\t%.9g\t%s\t%.9g\t%g\t%s\n", key.c_str(), what.c_str(), ours, baselineWhat.c_str(),
+                baseline, target, unit.c_str());
     std::fflush(stdout);
 }
 
@@ -37,9 +60,11 @@ void Report(const std::string& name, double ours, double baseline, double target
 
 int main(int argc, char** argv) {
     platform::InitApplication();
+    // With arguments, only the benchmarks whose names contain one of them run.
     for (const bench::Case& c : bench::Cases()) {
-        if (argc > 1 && std::strstr(c.name, argv[1]) == nullptr) continue;
-        c.run();
+        bool chosen = argc == 1;
+        for (int i = 1; i < argc; ++i) chosen = chosen || std::strstr(c.name, argv[i]) != nullptr;
+        if (chosen) c.run();
     }
     return 0;
 }

@@ -1,48 +1,105 @@
 // A capture, from the command until the main window shows the new picture again, beside a bare
-// copy of the same screen into a bitmap. The repaint of the shown window is also timed alone,
-// since on some systems hiding, showing and the standard controls' own painting are most of it.
+// copy of the same screen into a bitmap; and a capture with the whole picture saved as a user does
+// it (the command, then Save As), for the table to set beside other tools' whole runs.
 #include <string>
 
 #include "app/frmCapture.h"
 #include "bench/Bench.h"
+#include "bench/ScriptedUser.h"
 #include "platform/Bitmap.h"
+#include "platform/BmpFile.h"
 #include "platform/Runtime.h"
+
+namespace {
+
+// Copies the whole screen as plainly as Win32 allows: the floor under any capture.
+class BareCopy {
+public:
+    BareCopy() : target_(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)) {}
+    void operator()() const {
+        HWND desktop = GetDesktopWindow();
+        HDC screen = GetDC(desktop);
+        BitBlt(target_.dc(), 0, 0, target_.width(), target_.height(), screen, 0, 0, SRCCOPY);
+        GdiFlush();
+        ReleaseDC(desktop, screen);
+    }
+
+private:
+    platform::Bitmap target_;
+};
+
+void RunPending(frmCapture& f) {
+    RedrawWindow(f.hWnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    GdiFlush();
+}
+}  // namespace
 
 VISTREL_BENCH(Capture) {
     frmCapture& f = platform::Load<frmCapture>();
     f.Show();
     platform::DoEvents();
-    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-    const UINT repaint = RDW_UPDATENOW | RDW_ALLCHILDREN;
+    RunPending(f);
+    const BareCopy copy;
+    auto bare = [&] { copy(); };
+    const int reps = 31;
 
-    const double capture = bench::Median(
+    const bench::Pair shown = bench::MedianPair(
         [&] {
-            f.M_CAPTURE_Click();
-            RedrawWindow(f.hWnd(), nullptr, nullptr, repaint);
+            bench::Command(f, f.M_CAPTURE);
+            RunPending(f);
         },
-        15);
-    const double captureUnpainted = bench::Median([&] { f.M_CAPTURE_Click(); }, 15);
-    RedrawWindow(f.hWnd(), nullptr, nullptr, repaint);
-    const double windowing = bench::Median(
-        [&] {
-            f.Hide();
-            f.Show();
-            RedrawWindow(f.hWnd(), nullptr, nullptr, repaint);
-        },
-        15);
+        bare, reps);
+    bench::Report("capture", "capture, shown and repainted", shown.ours, "GetDC + BitBlt into a DIB",
+                  shown.baseline, 1.3);
 
-    platform::Bitmap target(w, h);
-    const double baseline = bench::Median(
+    // What bounds the figure above: the window leaving the screen and coming back repainted,
+    // with no copy in between.
+    const bench::Pair windowing = bench::MedianPair(
         [&] {
-            HWND desktop = GetDesktopWindow();
-            HDC screen = GetDC(desktop);
-            BitBlt(target.dc(), 0, 0, w, h, screen, 0, 0, SRCCOPY);
-            GdiFlush();
-            ReleaseDC(desktop, screen);
+            f.HideForAMoment();
+            f.ShowAgain();
+            RunPending(f);
         },
-        15);
-    const std::string size = std::to_string(w) + "x" + std::to_string(h);
-    bench::Report("capture " + size + ", shown and repainted", capture, baseline, 1.3);
-    bench::Report("capture " + size + ", shown, before repaint", captureUnpainted, baseline, 1.3);
-    bench::Report("hide, show, repaint alone (no capture)", windowing, baseline, 0);
+        bare, reps);
+    bench::Report("capture-windowing", "  of that: hide, show, repaint alone, no copy", windowing.ours,
+                  "GetDC + BitBlt into a DIB", windowing.baseline, 0);
+
+    // The window's repaint is left waiting while the command is timed, then run untimed.
+    std::vector<double> ours, baseline;
+    for (int i = 0; i < reps; ++i) {
+        baseline.push_back(bench::Seconds(bare));
+        ours.push_back(bench::Seconds([&] { bench::Command(f, f.M_CAPTURE); }));
+        RunPending(f);
+    }
+    bench::Report("capture-unpainted", "capture, shown, before its repaint", bench::MedianOf(ours),
+                  "GetDC + BitBlt into a DIB", bench::MedianOf(baseline), 1.3);
+}
+
+// In process: the command, then the picture written to a file, first by the save routine alone,
+// then as Save As does it, the dialog included. The other tools' whole runs are timed by the script
+// beside these; they leave out our start and exit, which the script's own row has.
+VISTREL_BENCH(CaptureSave) {
+    frmCapture& f = platform::Load<frmCapture>();
+    f.Show();
+    platform::DoEvents();
+    RunPending(f);
+    wchar_t dir[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, dir);
+    const std::wstring path = std::wstring(dir) + L"vistrel-bench-capture.bmp";
+    std::vector<double> written, dialog;
+    for (int i = 0; i < 9; ++i) {
+        DeleteFileW(path.c_str());
+        written.push_back(bench::Seconds([&] {
+            bench::Command(f, f.M_CAPTURE);
+            platform::SavePicture(f.picDisplay.Image(), path);
+        }));
+        RunPending(f);
+        DeleteFileW(path.c_str());
+        dialog.push_back(bench::Seconds([&] { bench::CaptureAndSave(f, path); }));
+        RunPending(f);
+    }
+    DeleteFileW(path.c_str());
+    bench::Report("capture-save-inproc", "capture + write the BMP, in process", bench::MedianOf(written), "", 0, 0);
+    bench::Report("capture-saveas-inproc", "capture + Save As (dialog, path typed, OK), in process",
+                  bench::MedianOf(dialog), "", 0, 0);
 }

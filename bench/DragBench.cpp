@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int kMoves = 2000;
-constexpr int kRounds = 5;
+constexpr int kMoves = 300;
+constexpr int kRounds = 3;
 
 struct Point {
     float x, y;
@@ -92,7 +92,8 @@ VISTREL_BENCH(Drag) {
         return v[v.size() / 2];
     };
     const std::string moves = std::to_string(kMoves) + " moves";
-    bench::Report("drag over 3840x2160 vs 640x480, per move (" + moves + ", repainted)", median(big), median(small),
-                  1.2, "us");
-    bench::Report("  drawing and invalidating alone, no repaint", median(bigDraw), median(smallDraw), 1.2, "us");
+    bench::Report("drag", "drag, per move with its repaint, over 3840x2160 (" + moves + ")", median(big),
+                  "the same drag over 640x480", median(small), 1.2, "us");
+    bench::Report("drag-draw", "  drawing and invalidating alone, 3840x2160", median(bigDraw), "the same over 640x480",
+                  median(smallDraw), 1.2, "us");
 }

@@ -1,10 +1,10 @@
-// Saving a 3840x2160 picture as BMP beside writing the same number of bytes to a file raw, from a
-// buffer already in memory: what packing the pixels and keeping an existing file safe cost. Both
-// are timed for a new file and for replacing one, in turns, so that the disk's writing back of
-// earlier runs weighs on both alike.
-#include <algorithm>
-#include <chrono>
+// Saving a 3840x2160 picture as BMP beside the floor for the same work: reading the 32-bit pixels
+// once and writing the file's bytes once (a memory copy of the pixels, then a raw write of the
+// file's size from memory). Replacing a file is held against the raw bytes written to a temporary
+// file beside it, flushed to the disk and moved over the old one, as a safe save must do. Ours and
+// the floor run in turns, so that the disk's writing back of earlier runs weighs on both alike.
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,19 +12,6 @@
 #include "bench/Bench.h"
 #include "platform/Bitmap.h"
 #include "platform/BmpFile.h"
-
-namespace {
-double Seconds(const std::function<void()>& f) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double MedianOf(std::vector<double> t) {
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
-}  // namespace
 
 VISTREL_BENCH(SaveBmp) {
     const int w = 3840, h = 2160;
@@ -41,29 +28,44 @@ VISTREL_BENCH(SaveBmp) {
     GetTempPathW(MAX_PATH, dir);
     const std::wstring saved = std::wstring(dir) + L"vistrel-bench-save.bmp";
     const std::wstring raw = std::wstring(dir) + L"vistrel-bench-raw.bin";
+    const std::wstring rawTemp = raw + L".tmp";
+    const size_t pixels = static_cast<size_t>(w) * h * 4;
     const size_t bytes = 54 + ((static_cast<size_t>(w) * 3 + 3) & ~size_t{3}) * h;
-    const std::vector<char> data(bytes, 0x5a);
+    std::vector<char> copy(pixels), data(bytes, 0x5a);
     auto save = [&] { platform::SavePicture(picture, saved); };
-    auto writeRaw = [&] {
-        HANDLE f = CreateFileW(raw.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    auto writeRaw = [&](const std::wstring& name, bool flush) {
+        std::memcpy(copy.data(), bitmap->bits(), pixels);
+        HANDLE f = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         DWORD done = 0;
         WriteFile(f, data.data(), static_cast<DWORD>(data.size()), &done, nullptr);
+        if (flush) FlushFileBuffers(f);
         CloseHandle(f);
     };
+    auto floorNew = [&] { writeRaw(raw, false); };
+    // A replace puts the new file on the disk before it takes the old one's place.
+    auto floorReplace = [&] {
+        writeRaw(rawTemp, true);
+        MoveFileExW(rawTemp.c_str(), raw.c_str(), MOVEFILE_REPLACE_EXISTING);
+    };
 
+    const std::string size = std::to_string(bytes / 1000) + " kB";
     for (bool replacing : {false, true}) {
         save();
-        writeRaw();
-        std::vector<double> ours, baseline;
-        for (int i = 0; i < 31; ++i) {
+        floorNew();
+        std::vector<double> ours, floor;
+        for (int i = 0; i < 21; ++i) {
             if (!replacing) DeleteFileW(saved.c_str());
-            ours.push_back(Seconds(save));
+            ours.push_back(bench::Seconds(save));
             if (!replacing) DeleteFileW(raw.c_str());
-            baseline.push_back(Seconds(writeRaw));
+            floor.push_back(bench::Seconds(replacing ? std::function<void()>(floorReplace) : floorNew));
         }
-        bench::Report(std::string("save 3840x2160 BMP, ") + (replacing ? "replacing a file" : "new file") + " (" +
-                          std::to_string(bytes / 1000) + " kB)",
-                      MedianOf(ours), MedianOf(baseline), 1.3);
+        if (replacing)
+            bench::Report("save-replace", "save 3840x2160 BMP over an existing file (" + size + ")",
+                          bench::MedianOf(ours), "copy pixels + raw write to a temp file, flush, move over", bench::MedianOf(floor),
+                          1.3);
+        else
+            bench::Report("save-new", "save 3840x2160 BMP, new file (" + size + ")", bench::MedianOf(ours),
+                          "copy pixels + raw write of the same size", bench::MedianOf(floor), 1.3);
     }
     DeleteFileW(saved.c_str());
     DeleteFileW(raw.c_str());

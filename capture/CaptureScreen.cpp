@@ -17,7 +17,7 @@ void frmCapture::CaptureScreen() {
     ResetSelection();
     // The hidden window must be gone from the screen itself before the copy, not just hidden.
     const ScreenMark shown = ScreenMark::OfCaption(hWnd());
-    Hide();
+    HideForAMoment();
     DoEvents();
     WaitForScreenUpdate(shown);
 
@@ -44,5 +44,5 @@ void frmCapture::CaptureScreen() {
         BitBlt(picDisplay.hDC(), 0, 0, width, height, screen.get(), 0, 0, SRCCOPY);
         GdiFlush();
     }
-    Show();
+    ShowAgain();
 }

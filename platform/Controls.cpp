@@ -235,6 +235,7 @@ void ScrollBar::build(int x, int y, int w, int h) {
 
 void ScrollBar::sync() {
     if (!hwnd()) return;
+    look_.reset();
     const int range = std::abs(max_ - min_);
     SCROLLINFO si{};
     si.cbSize = sizeof(si);
@@ -253,6 +254,75 @@ void ScrollBar::sync() {
     // For a scroll bar control that call may enable or disable the whole window too (Wine does);
     // the window follows Enabled alone.
     if ((IsWindowEnabled(hwnd()) != FALSE) != enabled_) EnableWindow(hwnd(), enabled_);
+}
+
+namespace {
+// Messages after which a scroll bar still looks as it did: painting itself, being moved or shown,
+// and the questions asked before a mouse message (which itself forgets the look).
+bool KeepsLook(UINT msg) {
+    switch (msg) {
+        case WM_PAINT: case WM_ERASEBKGND: case WM_NCPAINT: case WM_SHOWWINDOW:
+        case WM_WINDOWPOSCHANGING: case WM_WINDOWPOSCHANGED: case WM_MOVE: case WM_SIZE: case WM_NCCALCSIZE:
+        case WM_NCHITTEST: case WM_SETCURSOR: case WM_GETDLGCODE: case WM_GETOBJECT:
+        case WM_CTLCOLORSCROLLBAR:
+            return true;
+        default:
+            return false;
+    }
+}
+}  // namespace
+
+LRESULT ScrollBar::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (!KeepsLook(msg)) look_.reset();
+    if (msg == WM_PAINT && wp == 0) {
+        paint();
+        return 0;
+    }
+    return defaultProc(msg, wp, lp);
+}
+
+// The bar draws itself into a bitmap once; later repaints copy it. With the focus it has a caret,
+// which the system draws over the painting and the drawing into the bitmap places. A bar that
+// will not draw into a DC it is handed paints itself.
+void ScrollBar::paint() {
+    RECT rc{};
+    GetClientRect(hwnd(), &rc);
+    if (lookUnsupported_ || rc.right <= 0 || rc.bottom <= 0) {
+        look_.reset();
+        defaultProc(WM_PAINT, 0, 0);
+        return;
+    }
+    if ((!look_ || look_->width() != rc.right || look_->height() != rc.bottom) && !renderLook(rc.right, rc.bottom)) {
+        defaultProc(WM_PAINT, 0, 0);
+        return;
+    }
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd(), &ps);
+    GdiFlush();
+    BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left, ps.rcPaint.bottom - ps.rcPaint.top,
+           look_->dc(), ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
+    EndPaint(hwnd(), &ps);
+}
+
+bool ScrollBar::renderLook(int width, int height) {
+    auto look = std::make_unique<Bitmap>(width, height);
+    if (look->empty()) return false;
+    // A colour no bar is drawn in: if every pixel still holds it, the bar drew nothing.
+    constexpr uint32_t kUntouched = 0x00FE01FE;
+    look->fill(kUntouched);
+    defaultProc(WM_PAINT, reinterpret_cast<WPARAM>(look->dc()), 0);
+    GdiFlush();
+    const uint32_t* p = look->bits();
+    const size_t n = static_cast<size_t>(width) * height;
+    const bool untouched = std::any_of(p, p + n, [](uint32_t px) { return (px & 0xFFFFFF) == kUntouched; });
+    if (untouched) {
+        // Nothing drawn: the bar paints only through BeginPaint. Partly drawn: its look depends on
+        // what lay beneath. Either way it keeps painting itself.
+        lookUnsupported_ = true;
+        return false;
+    }
+    look_ = std::move(look);
+    return true;
 }
 
 void ScrollBar::SetEnabled(bool on) {

@@ -2,6 +2,7 @@
 // A form's controls: buttons, check boxes, labels, text boxes, scroll bars, picture boxes, timers, menus.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "Form.h"
@@ -151,14 +152,21 @@ public:
 
 protected:
     void build(int x, int y, int w, int h) override;
+    LRESULT onMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
     static int16_t ToShort(long v);
     void sync();
+    void paint();
+    bool renderLook(int width, int height);
     void keepValueInRange();
     bool vertical_;
     int16_t min_, max_, value_, small_, large_;
     int arrowsOn_ = -1;  // what the arrows were last set to; -1 before the first time
+    // How the bar last drew itself, while nothing that could change that has happened since: a
+    // window shown again repaints its bars from here rather than drawing them afresh.
+    std::unique_ptr<Bitmap> look_;
+    bool lookUnsupported_ = false;  // the bar does not draw into a DC it is given
 };
 
 class VScrollBar : public ScrollBar {

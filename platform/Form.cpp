@@ -210,6 +210,27 @@ void Form::Hide() {
     if (hwnd()) ShowWindow(hwnd(), SW_HIDE);
 }
 
+namespace {
+constexpr UINT kInPlace = SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER;
+}
+
+void Form::HideForAMoment() {
+    HWND w = hwnd();
+    hiddenForAMoment_ = w && IsWindowVisible(w) && !IsIconic(w) && GetActiveWindow() == w;
+    if (!hiddenForAMoment_) return Hide();
+    // What ShowWindow would do, but for handing activation to another window: the window still
+    // hears that it is hidden.
+    SendMessageW(w, WM_SHOWWINDOW, FALSE, 0);
+    SetWindowPos(w, nullptr, 0, 0, 0, 0, kInPlace | SWP_HIDEWINDOW);
+}
+
+void Form::ShowAgain() {
+    HWND w = hwnd();
+    if (!std::exchange(hiddenForAMoment_, false) || !w || GetActiveWindow() != w || IsWindowVisible(w)) return Show();
+    SendMessageW(w, WM_SHOWWINDOW, TRUE, 0);
+    SetWindowPos(w, nullptr, 0, 0, 0, 0, kInPlace | SWP_SHOWWINDOW);
+}
+
 void Form::Unload() {
     if (!loaded_) return;
     int cancel = 0;

@@ -76,8 +76,9 @@ void WaitForScreenUpdate(const ScreenMark& hidden) {
         FlushComposition();
         return;
     }
+    // Looked at every millisecond: the capture waits on this, and half the time one look is enough.
     const DWORD start = GetTickCount();
-    while (hidden.StillShown() && GetTickCount() - start < 1000) PumpUntilIdle(10);
+    while (hidden.StillShown() && GetTickCount() - start < 1000) PumpUntilIdle(1);
 }
 
 }  // namespace platform

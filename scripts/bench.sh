@@ -1,26 +1,166 @@
 #!/usr/bin/env bash
-# Builds Vistrel and runs its benchmark on a 1920x1080 Wine desktop.
-# Extra arguments go to the benchmark program.
+# Builds Vistrel and prints one table of its speed and memory, each figure beside a baseline timed
+# in the same run, on Wine desktops of 1920x1080 and 3840x2160.
+#   VISTREL_BENCH_SIZES  desktop sizes to run (default "1920x1080 3840x2160")
+#   VISTREL_BENCH_RUNS   runs of each whole process (default 9); the table shows medians
+#   VISTREL_NO_BUILD     set to use what build/ holds
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 root="$PWD"
+read -r -a sizes <<<"${VISTREL_BENCH_SIZES:-1920x1080 3840x2160}"
+runs="${VISTREL_BENCH_RUNS:-9}"
 
-# Full HD is what the numbers are meant for; the X screen has to hold the desktop.
-export VISTREL_DESKTOP="${VISTREL_DESKTOP:-1920x1080}"
-export VISTREL_XVFB_SCREEN="${VISTREL_XVFB_SCREEN:-2048x1536x24}"
+[[ -n ${VISTREL_NO_BUILD:-} ]] || scripts/build.sh -DVISTREL_BENCH=ON vistrel_bench vistrel_scripted minimal_window >/dev/null
+for exe in vistrel_bench vistrel_scripted minimal_window; do
+  [[ -f build/bench/$exe.exe ]] || { echo "bench: build/bench/$exe.exe not found" >&2; exit 1; }
+done
 
-[[ -n ${VISTREL_NO_BUILD:-} ]] || scripts/build.sh -DVISTREL_BENCH=ON vistrel_bench
-# setup.sh puts the desktop size into the prefix.
-scripts/setup.sh
-. scripts/env.sh
+work="$(mktemp -d "${TMPDIR:-/tmp}/vistrel-bench.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+rows="$work/rows"
+: >"$rows"
+load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
 
-bench="${VISTREL_BENCH_EXE:-$root/build/bench/vistrel_bench.exe}"
-[[ $bench == /* ]] || bench="$root/$bench"
-if [[ ! -f $bench ]]; then
-  echo "bench: $bench not found" >&2
-  exit 1
-fi
+# Seconds since some fixed point, to the microsecond, without starting a process.
+now() { echo "${EPOCHREALTIME/[.,]/}"; }
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] / 1e6 }'; }
+row() { printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$@" >>"$rows"; }
 
-vistrel_display_up private
-# The Win32 side writes CR LF; print plain lines.
-wine "$bench" "$@" </dev/null | tr -d '\r'
+# One desktop size, in a shell of its own: its own X screen of exactly that size, Wine, and
+# everything timed there.
+measure() (
+  local size=$1 first=$2
+  export VISTREL_DESKTOP="$size" VISTREL_XVFB_SCREEN="${size}x24"
+  scripts/setup.sh >/dev/null
+  . scripts/env.sh
+  vistrel_display_up private
+
+  # In process: without arguments every benchmark, after that only the ones the size changes.
+  local cases=()
+  [[ $first == 1 ]] || cases=(Capture)
+  wine build/bench/vistrel_bench.exe "${cases[@]}" </dev/null | tr -d '\r' | awk -v s="$size" -F'\t' \
+    '$1 == "row" { $1 = s; print; next } { print "bench: " $0 > "/dev/stderr" }' OFS='\t' >>"$rows"
+
+  # Whole processes, in turns: ImageMagick's import and xwd reading the same X screen, our program
+  # started, captured, saved and ended by a scripted user, and start to first window beside the
+  # smallest window program.
+  local dir="$work/$size" winDir t0
+  mkdir -p "$dir"
+  winDir="Z:${dir//\//\\}"
+  local -a import xwd ours minimal shown
+  for ((i = 0; i < runs; i++)); do
+    rm -f "$dir"/*.bmp "$dir"/*.xwd
+    t0=$(now); import -window root "$dir/import.bmp"; import+=($(($(now) - t0)))
+    t0=$(now); xwd -root -out "$dir/root.xwd"; xwd+=($(($(now) - t0)))
+    t0=$(now); wine build/bench/vistrel_scripted.exe capture-save "$winDir\\ours.bmp" "$winDir\\memory.txt" \
+      </dev/null 2>>"$dir/wine.log"
+    ours+=($(($(now) - t0)))
+    t0=$(now); wine build/bench/minimal_window.exe </dev/null 2>>"$dir/wine.log"; minimal+=($(($(now) - t0)))
+    t0=$(now); wine build/bench/vistrel_scripted.exe shown "$winDir\\shown.txt" </dev/null 2>>"$dir/wine.log"; shown+=($(($(now) - t0)))
+  done
+  local w=${size%x*} h=${size#*x}
+  local expect=$((54 + (w * 3 + 3) / 4 * 4 * h))
+  if [[ $(stat -c %s "$dir/ours.bmp" 2>/dev/null || echo 0) != "$expect" ]]; then
+    echo "bench: the scripted save at $size did not write a $expect-byte BMP" >&2
+  fi
+  row "$size" import "import -window root, BMP (whole process)" "$(printf '%s\n' "${import[@]}" | median)" "" 0 0 ms
+  row "$size" xwd "xwd -root (whole process)" "$(printf '%s\n' "${xwd[@]}" | median)" "" 0 0 ms
+  row "$size" capture-save-whole "ours, whole process: start, capture, save, exit" \
+    "$(printf '%s\n' "${ours[@]}" | median)" "" 0 0 ms
+  row "$size" start "start to main window shown (whole process)" "$(printf '%s\n' "${shown[@]}" | median)" \
+    "minimal Win32 program showing one window" "$(printf '%s\n' "${minimal[@]}" | median)" 1.5 ms
+  # Peak working set, as the system counts it, Wine's own share included; that of the program only
+  # shown tells that share apart from what the capture and save add.
+  local peak idle image
+  peak=$(awk '$1 == "peak_working_set" { print $2 }' "$dir/memory.txt" | tr -d '\r')
+  idle=$(awk '$1 == "peak_working_set" { print $2 }' "$dir/shown.txt" | tr -d '\r')
+  image=$((w * h * 4))
+  row "$size" memory "peak memory after capture + save (working set)" "${peak:-0}" \
+    "one 32-bit screen image" "$image" "$(awk -v i="$image" 'BEGIN { printf "%.3f", (1.5 * i + 20e6) / i }')" MB
+  row "$size" memory-added "  of that, above the program only shown" "$(( ${peak:-0} - ${idle:-0} ))" \
+    "one 32-bit screen image" "$image" 1.5 MB
+)
+
+first=1
+for size in "${sizes[@]}"; do
+  measure "$size" "$first"
+  first=0
+done
+
+python3 - "$rows" "${sizes[@]}" <<'PY'
+import sys
+rows, sizes = sys.argv[1], sys.argv[2:]
+data = {}
+for line in open(rows, encoding="utf-8"):
+    f = line.rstrip("\n").split("\t")
+    if len(f) != 8:
+        continue
+    size, key, what, ours, bwhat, base, target, unit = f
+    data[(size, key)] = (what, float(ours), bwhat, float(base), float(target), unit)
+
+def show(v, unit):
+    if unit == "us":
+        return "%.0f us" % (v * 1e6)
+    if unit == "MB":
+        return "%.1f MB" % (v / 1e6)
+    return "%.1f ms" % (v * 1e3)
+
+# Rows whose baselines are other tools' runs of the same size.
+table = []
+def add(key, what, bwhat, base_key=None, target=None):
+    cells = []
+    for s in sizes:
+        d = data.get((s, key))
+        if d is None:
+            cells.append(None)
+            continue
+        ours, base, unit = d[1], d[3], d[5]
+        t = d[4]
+        if base_key:
+            b = data.get((s, base_key))
+            base, t = (b[1] if b else 0), target
+        cells.append((ours, base, unit, t))
+        what = what or d[0]
+        bwhat = bwhat or d[2]
+    if any(cells):
+        table.append((what, bwhat, cells))
+
+add("capture", None, None)
+add("capture-windowing", None, None)
+add("capture-unpainted", None, None)
+add("capture-save-inproc", None, "import -window root, BMP (whole process)", "import", 0.5)
+add("capture-save-inproc", None, "xwd -root (whole process)", "xwd", 1.0)
+add("capture-saveas-inproc", None, "import -window root, BMP (whole process)", "import", 0.5)
+add("capture-save-whole", None, "import -window root, BMP (whole process)", "import", 0.5)
+add("capture-save-whole", None, "xwd -root (whole process)", "xwd", 1.0)
+add("start", None, None)
+for key in ("drag", "drag-draw", "save-new", "save-replace", "memory", "memory-added"):
+    add(key, None, None)
+
+head = "| measure | baseline (same run) |"
+rule = "|---|---|"
+for s in sizes:
+    head += " %s ours | baseline | ratio |" % s
+    rule += "---:|---:|---:|"
+print(head + " target |")
+print(rule + "---:|")
+for what, bwhat, cells in table:
+    line = "| %s | %s |" % (what, bwhat)
+    target = ""
+    for c in cells:
+        if c is None:
+            line += " - | - | - |"
+            continue
+        ours, base, unit, t = c
+        ratio = ours / base if base else 0
+        line += " %s | %s | %.2f |" % (show(ours, unit), show(base, unit), ratio)
+        target = "<= %.2f" % t if t else target
+    print(line + " %s |" % target)
+PY
+echo
+echo "Medians: in process 31 runs each for capture, 21 for save, 9 for capture + save, 3 rounds of drags, whole processes $runs runs each, in turns with their baselines."
+echo "In process rows time our code inside one running program; import and xwd are always whole processes."
+echo "Our whole-process rows run the program's own start-up and forms, driven by a scripted user through its menu"
+echo "commands and Save-As dialog (build/bench/vistrel_scripted.exe), from the command line of this script to exit."
+echo "Machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) cores; $(wine --version 2>/dev/null); $(date -u '+%Y-%m-%d %H:%M UTC')"
+echo "Load average before: $load_before; after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -14,7 +14,7 @@ packages=(
   cmake make googletest
   g++-mingw-w64-i686 g++-mingw-w64-i686-posix
   wine wine32:i386 fonts-wine
-  xvfb xdotool imagemagick
+  xvfb xdotool imagemagick x11-apps
   fonts-ipafont-gothic fonts-liberation locales
 )
 

@@ -48,6 +48,16 @@ TEST(Capture, InSelectionModeKeepsTheModeAndEmptiesTheSelection) {
     EXPECT_EQ(f.startX | f.startY | f.endX | f.endY, 0);
 }
 
+TEST(Capture, LeavesTheMainWindowActiveWithTheFocusWhereItWas) {
+    frmCapture& f = test::StartMainWindow();
+    SetActiveWindow(f.hWnd());
+    SetFocus(f.chkAll.hwnd());
+    f.M_CAPTURE_Click();
+    EXPECT_TRUE(f.Visible());
+    EXPECT_EQ(GetActiveWindow(), f.hWnd());
+    EXPECT_EQ(GetFocus(), f.chkAll.hwnd());
+}
+
 TEST(Capture, LeavesTheClipboardAsItWas) {
     test::StartMainWindow();
     test::PutClipboardText(L"kept across a capture");

@@ -1,0 +1,52 @@
+// The program as it starts, run by a scripted user, for whole-process timings from outside:
+//   vistrel_scripted shown REPORT               ends as soon as the main window has been shown and painted
+//   vistrel_scripted capture-save BMP REPORT    then captures, saves the whole picture to BMP and exits
+// Both end through the File menu's Exit and write the process's peak memory into REPORT.
+#include <cstdio>
+#include <string>
+
+#include "app/frmCapture.h"
+// After the Windows headers, which it needs.
+#include <psapi.h>
+#include <shellapi.h>
+
+#include "bench/ScriptedUser.h"
+#include "platform/Runtime.h"
+
+namespace {
+std::wstring mode, bmp;
+
+// A timer of no delay falls due once the window has painted and nothing else is pending.
+void CALLBACK Act(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    frmCapture& f = *platform::Loaded<frmCapture>();
+    if (mode == L"capture-save") bench::CaptureAndSave(f, bmp);
+    bench::Command(f, f.M_F_EXIT);
+}
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    int argc = 0;
+    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (!argv || argc < 3) return 2;
+    mode = argv[1];
+    const std::wstring report = argv[argc - 1];
+    if (mode == L"capture-save" && argc == 4) bmp = argv[2];
+    else if (mode != L"shown") return 2;
+
+    // As the program's own entry point does.
+    platform::InitApplication();
+    platform::Load<frmCapture>().Show();
+    SetTimer(nullptr, 0, 0, Act);
+    platform::RunMessageLoop();
+
+    PROCESS_MEMORY_COUNTERS pmc{};
+    pmc.cb = sizeof(pmc);
+    GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof(pmc));
+    if (FILE* out = _wfopen(report.c_str(), L"w")) {
+        std::fprintf(out, "peak_working_set %lu\npeak_private %lu\n", static_cast<unsigned long>(pmc.PeakWorkingSetSize),
+                     static_cast<unsigned long>(pmc.PeakPagefileUsage));
+        std::fclose(out);
+    }
+    return 0;
+}
