@@ -70,8 +70,8 @@ TEST(Scale, TwipsScaleFormsAndBoxesCountTwipsThroughTheWindowsDpi) {
         x = px;
         y = py;
     };
-    SendMessageW(f.Picture1.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20));
-    SendMessageW(f.Picture1.hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(10, 20));
+    SendMessageW(f.Picture1.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, test::MouseLParam(10, 20));
+    SendMessageW(f.Picture1.hwnd(), WM_LBUTTONUP, 0, test::MouseLParam(10, 20));
     EXPECT_EQ(x, n.pressX);
     EXPECT_EQ(y, n.pressY);
 
