@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Layout.h"
+#include "Design.h"
 #include "Surface.h"
 #include "Window.h"
 #include "WindowIcons.h"
