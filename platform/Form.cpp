@@ -1,4 +1,4 @@
-// Forms: top-level windows built from their layouts with their menus, loaded and unloaded by type.
+// Forms: top-level windows built from their designs with their menus, loaded and unloaded by type.
 #include "Form.h"
 
 #include <algorithm>

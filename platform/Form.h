@@ -1,5 +1,5 @@
 #pragma once
-// Forms: top-level windows built from their layouts with their menus, loaded and unloaded by type.
+// Forms: top-level windows built from their designs with their menus, loaded and unloaded by type.
 #include <functional>
 #include <memory>
 #include <string>
