@@ -71,8 +71,7 @@ void Form::create() {
     createWindow();
     if (!hwnd()) return;
     DisableTransitions(hwnd());
-    RECT rc;
-    GetClientRect(hwnd(), &rc);
+    const RECT rc = ClientRect(hwnd());
     fitImage(rc.right, rc.bottom);
     applyArt();
     createControls();
@@ -261,14 +260,6 @@ int Form::WindowState() const {
     if (!hwnd()) return 0;
     return IsIconic(hwnd()) ? 1 : IsZoomed(hwnd()) ? 2 : 0;
 }
-
-namespace {
-RECT OuterRect(HWND h) {
-    RECT r{};
-    if (h) GetWindowRect(h, &r);
-    return r;
-}
-}  // namespace
 
 double Form::Left() const { return OuterRect(hwnd()).left * twipsPerPixel(); }
 double Form::Top() const { return OuterRect(hwnd()).top * twipsPerPixel(); }
