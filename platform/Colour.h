@@ -1,5 +1,5 @@
 #pragma once
-// Colours as layouts give them, and their conversion to GDI colours and to DIB pixels.
+// Colours as designs give them, and their conversion to GDI colours and to DIB pixels.
 #include <cstdint>
 #include "Win32.h"
 

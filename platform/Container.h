@@ -1,6 +1,6 @@
 #pragma once
 // The scale of a form or picture box: what its units are in twips and in its window's pixels.
-#include "Layout.h"
+#include "Design.h"
 #include "Win32.h"
 
 namespace platform {

@@ -1,4 +1,4 @@
-// Forms: top-level windows built from their layouts with their menus, loaded and unloaded by type.
+// Forms: top-level windows built from their designs with their menus, loaded and unloaded by type.
 #include "Form.h"
 
 #include <algorithm>
@@ -67,58 +67,68 @@ SIZE Form::OuterSizeFor(SIZE client) const {
 }
 
 void Form::create() {
-    const DWORD style = this->style(), ex = exStyle();
-    if (!menus_.empty()) {
-        menuBar_ = CreateMenu();
-        HMENU popup = nullptr;
-        for (size_t i = 0; i < menus_.size(); ++i) {
-            const MenuSpec& m = menus_[i]->design();
-            const bool parent = m.level == 0 && i + 1 < menus_.size() && menus_[i + 1]->design().level > 0;
-            const UINT grey = m.enabled ? 0 : MF_GRAYED;
-            if (m.level == 0 && parent) {
-                popup = CreatePopupMenu();
-                AppendMenuW(menuBar_, MF_POPUP | grey, reinterpret_cast<UINT_PTR>(popup), m.caption);
-            } else if (m.level == 0) {
-                popup = nullptr;
-                AppendMenuW(menuBar_, MF_STRING | grey, menus_[i]->id(), m.caption);
-            } else if (popup) {
-                if (std::wstring(m.caption) == L"-")
-                    AppendMenuW(popup, MF_SEPARATOR, menus_[i]->id(), nullptr);
-                else
-                    AppendMenuW(popup, MF_STRING | grey, menus_[i]->id(), m.caption);
-            }
+    buildMenuBar();
+    createWindow();
+    if (!hwnd()) return;
+    DisableTransitions(hwnd());
+    const RECT rc = ClientRect(hwnd());
+    fitImage(rc.right, rc.bottom);
+    applyArt();
+    createControls();
+    loaded_ = true;
+    loadedForms.push_back(this);
+    for (Timer* t : timers_) t->sync();
+}
+
+void Form::buildMenuBar() {
+    if (menus_.empty()) return;
+    menuBar_ = CreateMenu();
+    HMENU popup = nullptr;
+    for (size_t i = 0; i < menus_.size(); ++i) {
+        const MenuSpec& m = menus_[i]->design();
+        const bool parent = m.level == 0 && i + 1 < menus_.size() && menus_[i + 1]->design().level > 0;
+        const UINT grey = m.enabled ? 0 : MF_GRAYED;
+        if (m.level == 0 && parent) {
+            popup = CreatePopupMenu();
+            AppendMenuW(menuBar_, MF_POPUP | grey, reinterpret_cast<UINT_PTR>(popup), m.caption);
+        } else if (m.level == 0) {
+            popup = nullptr;
+            AppendMenuW(menuBar_, MF_STRING | grey, menus_[i]->id(), m.caption);
+        } else if (popup) {
+            if (std::wstring(m.caption) == L"-")
+                AppendMenuW(popup, MF_SEPARATOR, menus_[i]->id(), nullptr);
+            else
+                AppendMenuW(popup, MF_STRING | grey, menus_[i]->id(), m.caption);
         }
     }
+}
+
+SIZE Form::designedOuterSize() const {
+    const SIZE design{toPixels(design_.place.width), toPixels(design_.place.height)};
+    return design_.clientSize ? OuterSizeFor(design) : design;
+}
+
+void Form::createWindow() {
     // Placed at the system's DPI; a window that the system put on a monitor of another DPI is sized again
     // for that one.
-    const Place& p = design_.place;
-    auto outer = [&] {
-        const SIZE design{toPixels(p.width), toPixels(p.height)};
-        return design_.clientSize ? OuterSizeFor(design) : design;
-    };
     dpi_ = SystemDpi();
-    SIZE size = outer();
-    createOwn(ex, style, design_.caption, toPixels(p.left), toPixels(p.top), size.cx, size.cy, nullptr, menuBar_);
+    SIZE size = designedOuterSize();
+    createOwn(exStyle(), style(), design_.caption, toPixels(design_.place.left), toPixels(design_.place.top), size.cx,
+              size.cy, nullptr, menuBar_);
     if (!hwnd()) return;
     if (const int dpi = WindowDpi(hwnd()); dpi != dpi_) {
         dpi_ = dpi;
-        size = outer();
+        size = designedOuterSize();
         SetWindowPos(hwnd(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    DisableTransitions(hwnd());
-    RECT rc;
-    GetClientRect(hwnd(), &rc);
-    fitImage(rc.right, rc.bottom);
-    applyArt();
+}
 
+void Form::createControls() {
     // Z-order is tab order; a control inside another is built after its container.
     std::vector<Control*> order = controls_;
     std::stable_sort(order.begin(), order.end(),
                      [](const Control* a, const Control* b) { return a->design().tabIndex < b->design().tabIndex; });
     for (Control* c : order) createControl(c);
-    loaded_ = true;
-    loadedForms.push_back(this);
-    for (Timer* t : timers_) t->sync();
 }
 
 void Form::applyArt() {
@@ -272,14 +282,6 @@ int Form::WindowState() const {
     return IsIconic(hwnd()) ? 1 : IsZoomed(hwnd()) ? 2 : 0;
 }
 
-namespace {
-RECT OuterRect(HWND h) {
-    RECT r{};
-    if (h) GetWindowRect(h, &r);
-    return r;
-}
-}  // namespace
-
 double Form::Left() const { return OuterRect(hwnd()).left * twipsPerPixel(); }
 double Form::Top() const { return OuterRect(hwnd()).top * twipsPerPixel(); }
 double Form::Width() const {
@@ -301,38 +303,74 @@ void Form::SetTop(double twips) { Move(Left(), twips, Width(), Height()); }
 void Form::SetWidth(double twips) { Move(Left(), Top(), twips, Height()); }
 void Form::SetHeight(double twips) { Move(Left(), Top(), Width(), twips); }
 
+void Form::onCommand(int id, int code, HWND control) {
+    if (control) {
+        if (Control* c = controlById(id)) c->onCommand(code);
+        return;
+    }
+    if (id == IDCANCEL || id == IDOK) {  // Esc, or Enter with no default button
+        for (Control* c : controls_)
+            if (auto* b = dynamic_cast<CommandButton*>(c);
+                b && (id == IDCANCEL ? b->isCancel() : b->isDefault()) && b->Visible() && b->Enabled()) {
+                if (b->Click) b->Click();
+                break;
+            }
+        return;
+    }
+    for (MenuItem* m : menus_)
+        if (m->id() == id && m->Enabled()) {
+            if (m->Click) m->Click();
+            break;
+        }
+}
+
+LRESULT Form::onDefaultId() const {
+    // As in any dialog, Enter presses the button that has the focus, else the default one.
+    if (auto* focused = dynamic_cast<CommandButton*>(controlByHwnd(GetFocus())))
+        return MAKELRESULT(focused->id(), DC_HASDEFID);
+    for (Control* c : controls_)
+        if (auto* b = dynamic_cast<CommandButton*>(c); b && b->isDefault()) return MAKELRESULT(b->id(), DC_HASDEFID);
+    return 0;
+}
+
+void Form::onTimer(UINT_PTR id) {
+    for (Timer* t : timers_)
+        if (t->id() == id) {
+            t->onTick();
+            break;
+        }
+}
+
+LRESULT Form::onNcCalcSize(WPARAM wp, LPARAM lp) {
+    const LRESULT result = defaultProc(WM_NCCALCSIZE, wp, lp);
+    if (!FramesSimulated() || !wp) return result;
+    // The frame of the system being stood in for, round the client area the real frame left.
+    RECT& client = reinterpret_cast<NCCALCSIZE_PARAMS*>(lp)->rgrc[0];
+    const RECT extra = SimulatedFrameExtra(style(), exStyle(), menuBar_ != nullptr, dpi_);
+    client.left += extra.left;
+    client.top += extra.top;
+    client.right = std::max(client.left, client.right - extra.right);
+    client.bottom = std::max(client.top, client.bottom - extra.bottom);
+    return result;
+}
+
+bool Form::refocusOnActivate(WPARAM wp) {
+    // Hidden and shown again, or back from a dialog or a message box: the control that had the
+    // focus gets it again, not the form itself.
+    if (LOWORD(wp) == WA_INACTIVE || HIWORD(wp) || !focused_ || !IsWindow(focused_) || !IsChild(hwnd(), focused_) ||
+        !IsWindowVisible(focused_) || !IsWindowEnabled(focused_))
+        return false;
+    ::SetFocus(focused_);
+    return true;
+}
+
 LRESULT Form::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-        case WM_COMMAND: {
-            const int id = LOWORD(wp);
-            if (lp) {
-                if (Control* c = controlById(id)) c->onCommand(HIWORD(wp));
-                return 0;
-            }
-            if (id == IDCANCEL || id == IDOK) {  // Esc, or Enter with no default button
-                for (Control* c : controls_)
-                    if (auto* b = dynamic_cast<CommandButton*>(c);
-                        b && (id == IDCANCEL ? b->isCancel() : b->isDefault()) && b->Visible() && b->Enabled()) {
-                        if (b->Click) b->Click();
-                        break;
-                    }
-                return 0;
-            }
-            for (MenuItem* m : menus_)
-                if (m->id() == id && m->Enabled()) {
-                    if (m->Click) m->Click();
-                    break;
-                }
+        case WM_COMMAND:
+            onCommand(LOWORD(wp), HIWORD(wp), reinterpret_cast<HWND>(lp));
             return 0;
-        }
         case DM_GETDEFID:
-            // As in any dialog, Enter presses the button that has the focus, else the default one.
-            if (auto* focused = dynamic_cast<CommandButton*>(controlByHwnd(GetFocus())))
-                return MAKELRESULT(focused->id(), DC_HASDEFID);
-            for (Control* c : controls_)
-                if (auto* b = dynamic_cast<CommandButton*>(c); b && b->isDefault())
-                    return MAKELRESULT(b->id(), DC_HASDEFID);
-            return 0;
+            return onDefaultId();
         case WM_HSCROLL:
         case WM_VSCROLL:
             if (Control* c = controlByHwnd(reinterpret_cast<HWND>(lp))) c->onScroll(LOWORD(wp));
@@ -351,11 +389,7 @@ LRESULT Form::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
                 if (LRESULT brush = c->onColour(reinterpret_cast<HDC>(wp))) return brush;
             return defaultProc(msg, wp, lp);
         case WM_TIMER:
-            for (Timer* t : timers_)
-                if (t->id() == wp) {
-                    t->onTick();
-                    break;
-                }
+            onTimer(wp);
             return 0;
         case WM_SIZE:
             // A minimized window has no client area; its image waits for the restore.
@@ -366,32 +400,14 @@ LRESULT Form::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
             changeDpi(HIWORD(wp), *reinterpret_cast<const RECT*>(lp));
             return 0;
         case WM_NCCALCSIZE:
-            if (FramesSimulated() && wp) {
-                // The frame of the system being stood in for, round the client area the real frame left.
-                const LRESULT result = defaultProc(msg, wp, lp);
-                RECT& client = reinterpret_cast<NCCALCSIZE_PARAMS*>(lp)->rgrc[0];
-                const RECT extra = SimulatedFrameExtra(style(), exStyle(), menuBar_ != nullptr, dpi_);
-                client.left += extra.left;
-                client.top += extra.top;
-                client.right = std::max(client.left, client.right - extra.right);
-                client.bottom = std::max(client.top, client.bottom - extra.bottom);
-                return result;
-            }
-            return defaultProc(msg, wp, lp);
+            return onNcCalcSize(wp, lp);
         case WM_PAINT:
             paint();
             return 0;
         case WM_ERASEBKGND:
             return 1;  // painting covers the whole client area
         case WM_ACTIVATE:
-            // Hidden and shown again, or back from a dialog or a message box: the control that had the
-            // focus gets it again, not the form itself.
-            if (LOWORD(wp) != WA_INACTIVE && !HIWORD(wp) && focused_ && IsWindow(focused_) &&
-                IsChild(hwnd(), focused_) && IsWindowVisible(focused_) && IsWindowEnabled(focused_)) {
-                ::SetFocus(focused_);
-                return 0;
-            }
-            return defaultProc(msg, wp, lp);
+            return refocusOnActivate(wp) ? 0 : defaultProc(msg, wp, lp);
         case WM_CLOSE:
             Unload();
             return 0;

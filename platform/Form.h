@@ -1,11 +1,11 @@
 #pragma once
-// Forms: top-level windows built from their layouts with their menus, loaded and unloaded by type.
+// Forms: top-level windows built from their designs with their menus, loaded and unloaded by type.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "Layout.h"
+#include "Design.h"
 #include "Surface.h"
 #include "Window.h"
 #include "WindowIcons.h"
@@ -85,7 +85,20 @@ private:
     friend class MenuItem;
     friend class Timer;
     friend class PictureBox;
+    // The steps of create(): the menu bar from the menu entries, the window placed at its DPI, the controls.
+    void buildMenuBar();
+    void createWindow();
+    void createControls();
     void createControl(Control* c);
+    // The window's outer size as designed, at its DPI.
+    SIZE designedOuterSize() const;
+    // The messages onMessage hands on: a button, a menu entry, a control's notification; Enter's
+    // default button; a timer's tick; the client area within a simulated frame; the focus on activation.
+    void onCommand(int id, int code, HWND control);
+    LRESULT onDefaultId() const;
+    void onTimer(UINT_PTR id);
+    LRESULT onNcCalcSize(WPARAM wp, LPARAM lp);
+    bool refocusOnActivate(WPARAM wp);
     Control* controlById(int id) const;
     Control* controlByHwnd(HWND h) const;
     void release();

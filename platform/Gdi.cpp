@@ -1,3 +1,4 @@
+// Counts of the handles our owners hold and of those the system says the process has; solid brushes by colour.
 #include "Gdi.h"
 
 #include <map>

@@ -39,6 +39,17 @@ ATOM RegisterOwnClass() {
 
 int HandlerDepth() { return depth; }
 
+namespace {
+RECT RectOf(HWND h, BOOL(WINAPI* get)(HWND, LPRECT)) {
+    RECT r{};
+    if (h) get(h, &r);
+    return r;
+}
+}  // namespace
+
+RECT OuterRect(HWND h) { return RectOf(h, GetWindowRect); }
+RECT ClientRect(HWND h) { return RectOf(h, GetClientRect); }
+
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_NCCREATE) {
         auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);

@@ -43,6 +43,10 @@ private:
     WNDPROC original_ = nullptr;
 };
 
+// A window's rectangle on the screen, and its client area; empty without a window.
+RECT OuterRect(HWND h);
+RECT ClientRect(HWND h);
+
 // How deep the program is inside message handlers right now (0: in a message loop or not started).
 int HandlerDepth();
 

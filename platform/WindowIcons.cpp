@@ -1,3 +1,4 @@
+// The program's icon loaded from the executable at a size, and put on a window's caption and task-bar button.
 #include "WindowIcons.h"
 
 #include "resources/ResourceIds.h"

@@ -1,4 +1,5 @@
 #pragma once
+// The program's icon on a window, loaded at the sizes its DPI asks for and held as long as the window.
 #include "Gdi.h"
 
 namespace platform {

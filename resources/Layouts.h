@@ -1,7 +1,7 @@
 #pragma once
 // The five windows as designed: places and sizes in twips, captions, fonts and colours.
 // Controls are listed in the order the windows were laid out; tabIndex gives the tab order.
-#include "platform/Layout.h"
+#include "platform/Design.h"
 #include "resources/ResourceIds.h"
 #include "resources/Texts.h"
 

@@ -48,6 +48,15 @@ TEST(Dpi, TheSuiteRunsAtTheDpiTheTestScriptSet) {
     EXPECT_EQ(platform::WindowDpi(f.hWnd()), test::Dpi());
 }
 
+// A number checked: places in twips and pixels, counts and sizes alike. Held as a double in memory:
+// with x87 arithmetic a value comes back from a call with more precision than a double has, and
+// compared straight from the register it would differ from the double it is.
+struct Check {
+    Check(const char* w, auto i, auto e) : what(w), is(static_cast<double>(i)), expected(static_cast<double>(e)) {}
+    const char* what;
+    double is, expected;
+};
+
 struct TwipsScale {
     int dpi;
     double aboutScaleWidth, aboutScaleHeight;  // the About box's client area in twips
@@ -70,8 +79,8 @@ TEST(Scale, TwipsScaleFormsAndBoxesCountTwipsThroughTheWindowsDpi) {
         x = px;
         y = py;
     };
-    SendMessageW(f.Picture1.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20));
-    SendMessageW(f.Picture1.hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(10, 20));
+    SendMessageW(f.Picture1.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, test::MouseLParam(10, 20));
+    SendMessageW(f.Picture1.hwnd(), WM_LBUTTONUP, 0, test::MouseLParam(10, 20));
     EXPECT_EQ(x, n.pressX);
     EXPECT_EQ(y, n.pressY);
 
@@ -98,8 +107,9 @@ TEST(Scale, TwipsScaleFormsAndBoxesCountTwipsThroughTheWindowsDpi) {
     // The About box is a twips-scale form, loaded here without being shown.
     frmAbout& about = platform::Load<frmAbout>();
     ASSERT_EQ(about.scaleMode(), platform::ScaleMode::Twips);
-    EXPECT_EQ(about.ScaleWidth(), n.aboutScaleWidth);
-    EXPECT_EQ(about.ScaleHeight(), n.aboutScaleHeight);
+    for (const Check& c : {Check{"ScaleWidth", about.ScaleWidth(), n.aboutScaleWidth},
+                           Check{"ScaleHeight", about.ScaleHeight(), n.aboutScaleHeight}})
+        EXPECT_EQ(c.is, c.expected) << c.what;
     about.Unload();
 }
 
@@ -120,47 +130,49 @@ const MainLayout kAt144{144, 97.5, 25.5, 27, 226, 273, 277, 414, 84, 22, 207, 42
 void ExpectMainLayout(frmCapture& f, const MainLayout& n) {
     SCOPED_TRACE(std::to_string(n.dpi) + " DPI");
     EXPECT_EQ(f.Dpi(), n.dpi);
-    EXPECT_EQ(f.ScaleWidth(), 400);
-    EXPECT_EQ(f.ScaleHeight(), 300);
-    EXPECT_EQ(f.cmdCapture.Width(), n.c);
-    EXPECT_EQ(f.vsbDisplay.Width(), n.s);
-    EXPECT_EQ(f.hsbDisplay.Height(), n.h);
-    EXPECT_EQ(f.picDummy.Width(), n.viewW);
-    EXPECT_EQ(f.picDummy.Height(), n.viewH);
-    EXPECT_EQ(f.vsbDisplay.Left(), n.viewW);
-    EXPECT_EQ(f.hsbDisplay.Top(), n.viewH);
-    EXPECT_EQ(f.chkAll.Left(), n.column);
-    EXPECT_EQ(f.Picture1.Left(), n.column);
-    EXPECT_EQ(f.chkAll.Top(), n.chkTop);
-    EXPECT_EQ(f.Picture1.Width(), n.pictureW);
-    EXPECT_EQ(f.Picture1.Height(), n.pictureH);
     // The windows, rounded halves to even as every place is.
     const RECT view = PlaceOf(f.picDummy), bar = PlaceOf(f.vsbDisplay), hbar = PlaceOf(f.hsbDisplay);
-    EXPECT_EQ(view.right, n.viewW);
-    EXPECT_EQ(view.bottom, n.viewH);
-    EXPECT_EQ(bar.left, n.viewW);
-    EXPECT_EQ(bar.right - bar.left, RoundEven(n.s));
-    EXPECT_EQ(hbar.bottom - hbar.top, RoundEven(n.h));
-    const RECT picture = PlaceOf(f.Picture1);
-    EXPECT_EQ(picture.left, n.column);
-    EXPECT_EQ(picture.right - picture.left, RoundEven(n.pictureW));
-    EXPECT_EQ(picture.bottom - picture.top, RoundEven(n.pictureH));
-    EXPECT_EQ(f.hsbDisplay.Max(), n.hMax);
-    EXPECT_EQ(f.hsbDisplay.LargeChange(), n.hLarge);
-    EXPECT_EQ(f.hsbDisplay.SmallChange(), n.hSmall);
-    EXPECT_EQ(f.vsbDisplay.Max(), n.vMax);
-    EXPECT_EQ(f.vsbDisplay.LargeChange(), n.vLarge);
-    EXPECT_EQ(f.vsbDisplay.SmallChange(), n.vSmall);
-    EXPECT_EQ(FontHeightOf(f.chkAll), n.fontHeight);
-    EXPECT_EQ(f.Picture1.GetPicture().Width(), n.pictureImageW);
-    EXPECT_EQ(f.Picture1.GetPicture().Height(), n.pictureImageH);
-    // The display keeps the screen's size in pixels, whatever the DPI.
-    const RECT display = PlaceOf(f.picDisplay);
-    EXPECT_EQ(f.picDisplay.Width(), 640);
-    EXPECT_EQ(f.picDisplay.Height(), 480);
-    EXPECT_EQ(display.right - display.left, 640);
-    EXPECT_EQ(display.bottom - display.top, 480);
-    EXPECT_EQ(test::Snapshot(f.picDisplay).width, 640);
+    const RECT picture = PlaceOf(f.Picture1), display = PlaceOf(f.picDisplay);
+    const Check checks[] = {
+        {"ScaleWidth", f.ScaleWidth(), 400},
+        {"ScaleHeight", f.ScaleHeight(), 300},
+        {"cmdCapture.Width", f.cmdCapture.Width(), n.c},
+        {"vsbDisplay.Width", f.vsbDisplay.Width(), n.s},
+        {"hsbDisplay.Height", f.hsbDisplay.Height(), n.h},
+        {"picDummy.Width", f.picDummy.Width(), n.viewW},
+        {"picDummy.Height", f.picDummy.Height(), n.viewH},
+        {"vsbDisplay.Left", f.vsbDisplay.Left(), n.viewW},
+        {"hsbDisplay.Top", f.hsbDisplay.Top(), n.viewH},
+        {"chkAll.Left", f.chkAll.Left(), n.column},
+        {"Picture1.Left", f.Picture1.Left(), n.column},
+        {"chkAll.Top", f.chkAll.Top(), n.chkTop},
+        {"Picture1.Width", f.Picture1.Width(), n.pictureW},
+        {"Picture1.Height", f.Picture1.Height(), n.pictureH},
+        {"picDummy window's right", view.right, n.viewW},
+        {"picDummy window's bottom", view.bottom, n.viewH},
+        {"vsbDisplay window's left", bar.left, n.viewW},
+        {"vsbDisplay window's width", bar.right - bar.left, RoundEven(n.s)},
+        {"hsbDisplay window's height", hbar.bottom - hbar.top, RoundEven(n.h)},
+        {"Picture1 window's left", picture.left, n.column},
+        {"Picture1 window's width", picture.right - picture.left, RoundEven(n.pictureW)},
+        {"Picture1 window's height", picture.bottom - picture.top, RoundEven(n.pictureH)},
+        {"hsbDisplay.Max", f.hsbDisplay.Max(), n.hMax},
+        {"hsbDisplay.LargeChange", f.hsbDisplay.LargeChange(), n.hLarge},
+        {"hsbDisplay.SmallChange", f.hsbDisplay.SmallChange(), n.hSmall},
+        {"vsbDisplay.Max", f.vsbDisplay.Max(), n.vMax},
+        {"vsbDisplay.LargeChange", f.vsbDisplay.LargeChange(), n.vLarge},
+        {"vsbDisplay.SmallChange", f.vsbDisplay.SmallChange(), n.vSmall},
+        {"chkAll's font height", FontHeightOf(f.chkAll), n.fontHeight},
+        {"Picture1's picture width", f.Picture1.GetPicture().Width(), n.pictureImageW},
+        {"Picture1's picture height", f.Picture1.GetPicture().Height(), n.pictureImageH},
+        // The display keeps the screen's size in pixels, whatever the DPI.
+        {"picDisplay.Width", f.picDisplay.Width(), 640},
+        {"picDisplay.Height", f.picDisplay.Height(), 480},
+        {"picDisplay window's width", display.right - display.left, 640},
+        {"picDisplay window's height", display.bottom - display.top, 480},
+        {"picDisplay image's width", test::Snapshot(f.picDisplay).width, 640},
+    };
+    for (const auto& c : checks) EXPECT_EQ(c.is, c.expected) << c.what;
 }
 
 TEST(Dpi, MovedTo144AndBackTheMainWindowLaysItselfOutAgain) {

@@ -10,13 +10,13 @@
 
 namespace {
 
-LPARAM At(int x, int y) {
-    return MAKELPARAM(static_cast<WORD>(static_cast<short>(x)), static_cast<WORD>(static_cast<short>(y)));
+void Press(frmCapture& f, int x, int y) {
+    SendMessageW(f.picDisplay.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, test::MouseLParam(x, y));
 }
-
-void Press(frmCapture& f, int x, int y) { SendMessageW(f.picDisplay.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, At(x, y)); }
-void MoveHeld(frmCapture& f, int x, int y) { SendMessageW(f.picDisplay.hwnd(), WM_MOUSEMOVE, MK_LBUTTON, At(x, y)); }
-void Release(frmCapture& f, int x, int y) { SendMessageW(f.picDisplay.hwnd(), WM_LBUTTONUP, 0, At(x, y)); }
+void MoveHeld(frmCapture& f, int x, int y) {
+    SendMessageW(f.picDisplay.hwnd(), WM_MOUSEMOVE, MK_LBUTTON, test::MouseLParam(x, y));
+}
+void Release(frmCapture& f, int x, int y) { SendMessageW(f.picDisplay.hwnd(), WM_LBUTTONUP, 0, test::MouseLParam(x, y)); }
 void Key(HWND h, WORD vk) {
     SendMessageW(h, WM_KEYDOWN, vk, 1);
     SendMessageW(h, WM_KEYUP, vk, 0xC0000001);

@@ -14,13 +14,13 @@
 
 namespace {
 
-// Alt+F as the keyboard gives it.
-void AltF() {
+// Alt and a key as the keyboard gives them: Alt down, the key down and up, Alt up.
+void AltWith(WORD key) {
     INPUT in[4] = {};
     for (INPUT& i : in) i.type = INPUT_KEYBOARD;
     in[0].ki.wVk = VK_MENU;
-    in[1].ki.wVk = 'F';
-    in[2].ki.wVk = 'F';
+    in[1].ki.wVk = key;
+    in[2].ki.wVk = key;
     in[2].ki.dwFlags = KEYEVENTF_KEYUP;
     in[3].ki.wVk = VK_MENU;
     in[3].ki.dwFlags = KEYEVENTF_KEYUP;
@@ -83,7 +83,7 @@ TEST_P(KeyboardAfter, TheFocusComesBackAndRealKeysReachTheMainWindow) {
     EXPECT_EQ(f.hsbDisplay.Value(), f.hsbDisplay.SmallChange());
 
     MenuWatcher menu;
-    AltF();
+    AltWith('F');
     EXPECT_TRUE(test::RunUntil([&] { return menu.opened(); })) << "Alt+F opened no menu";
     test::Settle(300);
 }
@@ -119,15 +119,7 @@ void CaptureByAltR(frmCapture& f) {
     SetWindowPos(f.hWnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     test::Settle(100);
     const test::Pixels before = test::Snapshot(f.picDisplay);
-    INPUT in[4] = {};
-    for (INPUT& i : in) i.type = INPUT_KEYBOARD;
-    in[0].ki.wVk = VK_MENU;
-    in[1].ki.wVk = 'R';
-    in[2].ki.wVk = 'R';
-    in[2].ki.dwFlags = KEYEVENTF_KEYUP;
-    in[3].ki.wVk = VK_MENU;
-    in[3].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(4, in, sizeof(INPUT));
+    AltWith('R');
     ASSERT_TRUE(test::RunUntil([&] { return test::Snapshot(f.picDisplay) != before && f.Visible(); }, 5000))
         << "Alt+R took no picture";
     test::Settle(300);

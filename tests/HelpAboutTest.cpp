@@ -237,6 +237,7 @@ struct StoredPicture {
     int width, height;
     int dpi;  // the rendering LoadPictureResource gives for this DPI
 };
+void PrintTo(const StoredPicture& p, std::ostream* os) { *os << p.name; }
 
 class Pictures : public testing::TestWithParam<StoredPicture> {};
 

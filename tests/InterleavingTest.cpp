@@ -161,9 +161,6 @@ Counts Measure() {
     return c;
 }
 
-LPARAM At(int x, int y) {
-    return MAKELPARAM(static_cast<WORD>(static_cast<short>(x)), static_cast<WORD>(static_cast<short>(y)));
-}
 void Key(HWND h, WORD vk) {
     SendMessageW(h, WM_KEYDOWN, vk, 1);
     SendMessageW(h, WM_KEYUP, vk, 0xC0000001);
@@ -260,28 +257,28 @@ private:
                 }
                 break;
             case Op::Press:
-                SendMessageW(pic(), WM_LBUTTONDOWN, MK_LBUTTON, At(st.a, st.b));
+                SendMessageW(pic(), WM_LBUTTONDOWN, MK_LBUTTON, test::MouseLParam(st.a, st.b));
                 m_.mode = 0;
                 m_.dragging = true;
                 m_.sx = m_.cx = m_.lastX = st.a;
                 m_.sy = m_.cy = m_.lastY = st.b;
                 break;
             case Op::Move:
-                SendMessageW(pic(), WM_MOUSEMOVE, MK_LBUTTON, At(st.a, st.b));
+                SendMessageW(pic(), WM_MOUSEMOVE, MK_LBUTTON, test::MouseLParam(st.a, st.b));
                 if (m_.dragging) {
                     m_.cx = m_.lastX = st.a;
                     m_.cy = m_.lastY = st.b;
                 }
                 break;
             case Op::Hover:
-                SendMessageW(pic(), WM_MOUSEMOVE, 0, At(st.a, st.b));
+                SendMessageW(pic(), WM_MOUSEMOVE, 0, test::MouseLParam(st.a, st.b));
                 if (m_.dragging) {
                     m_.lastX = st.a;
                     m_.lastY = st.b;
                 }
                 break;
             case Op::Release:
-                SendMessageW(pic(), WM_LBUTTONUP, 0, At(st.a, st.b));
+                SendMessageW(pic(), WM_LBUTTONUP, 0, test::MouseLParam(st.a, st.b));
                 if (m_.dragging) release(st.a, st.b);
                 break;
             case Op::LoseMouse:

@@ -61,6 +61,8 @@ struct Opening {
     int32_t seconds;
     const wchar_t* text;
 };
+// Cases print their names, not their bytes.
+void PrintTo(const Opening& c, std::ostream* os) { *os << c.name; }
 
 class TimerDialogOpening : public testing::TestWithParam<Opening> {};
 
@@ -145,6 +147,7 @@ struct Key {
     // shows through the real window procedure too.
     bool editsText;
 };
+void PrintTo(const Key& k, std::ostream* os) { *os << "code " << k.code << (k.passes ? ", passes" : ", refused"); }
 
 class KeyFilter : public testing::TestWithParam<Key> {};
 
@@ -195,6 +198,7 @@ struct Typing {
     const wchar_t* text;
     int value;
 };
+void PrintTo(const Typing& c, std::ostream* os) { *os << c.name; }
 
 class TimerDialogTyping : public testing::TestWithParam<Typing> {};
 
@@ -264,6 +268,7 @@ struct Pasted {
     const wchar_t* shown;
     int value;
 };
+void PrintTo(const Pasted& c, std::ostream* os) { *os << c.name; }
 
 class TimerDialogPaste : public testing::TestWithParam<Pasted> {};
 
@@ -321,6 +326,7 @@ struct Closing {
     bool on;
     const wchar_t* caption;
 };
+void PrintTo(const Closing& c, std::ostream* os) { *os << c.name; }
 
 class TimerDialogClosing : public testing::TestWithParam<Closing> {};
 

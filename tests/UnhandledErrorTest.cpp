@@ -42,8 +42,8 @@ TEST_P(UnhandledError, ShowsItsDescriptionWithTheExclamationMarkAndTheProgramGoe
     f.Show();
     f.raise = GetParam().raise;
     test::MessageBoxWatcher box(L"Vistrel", IDOK);
-    SendMessageW(f.hWnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
-    SendMessageW(f.hWnd(), WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+    SendMessageW(f.hWnd(), WM_LBUTTONDOWN, MK_LBUTTON, test::MouseLParam(10, 10));
+    SendMessageW(f.hWnd(), WM_LBUTTONUP, 0, test::MouseLParam(10, 10));
 
     ASSERT_TRUE(box.seen());
     EXPECT_EQ(box.text(), GetParam().text);
@@ -51,8 +51,8 @@ TEST_P(UnhandledError, ShowsItsDescriptionWithTheExclamationMarkAndTheProgramGoe
     EXPECT_EQ(box.buttons(), std::vector<int>{IDOK});
 
     f.raise = nullptr;
-    SendMessageW(f.hWnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
-    SendMessageW(f.hWnd(), WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+    SendMessageW(f.hWnd(), WM_LBUTTONDOWN, MK_LBUTTON, test::MouseLParam(10, 10));
+    SendMessageW(f.hWnd(), WM_LBUTTONUP, 0, test::MouseLParam(10, 10));
     EXPECT_EQ(f.clicks, 2) << "the form still takes its events";
     f.Unload();
 }

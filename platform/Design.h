@@ -1,7 +1,8 @@
 #pragma once
+// The design records of forms, controls and menus: places and sizes in twips, captions, fonts, colours.
 #include "Colour.h"
 
-// The shapes of stored window layouts. Places and sizes are in twips; the tables live in resources/.
+// The tables of these records live in resources/.
 namespace platform {
 
 enum class ScaleMode { Twips, Pixels };
