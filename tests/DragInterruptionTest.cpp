@@ -17,10 +17,6 @@ void MoveHeld(frmCapture& f, int x, int y) {
     SendMessageW(f.picDisplay.hwnd(), WM_MOUSEMOVE, MK_LBUTTON, test::MouseLParam(x, y));
 }
 void Release(frmCapture& f, int x, int y) { SendMessageW(f.picDisplay.hwnd(), WM_LBUTTONUP, 0, test::MouseLParam(x, y)); }
-void Key(HWND h, WORD vk) {
-    SendMessageW(h, WM_KEYDOWN, vk, 1);
-    SendMessageW(h, WM_KEYUP, vk, 0xC0000001);
-}
 
 struct Interruption {
     const char* name;
@@ -84,8 +80,8 @@ void AnotherWindowTakesIt(frmCapture& f) {
     SetCapture(f.cmdView.hwnd());
     ReleaseCapture();
 }
-void KeyboardScroll(frmCapture& f) { Key(f.hsbDisplay.hwnd(), VK_RIGHT); }
-void SpaceOnChkAll(frmCapture& f) { Key(f.chkAll.hwnd(), VK_SPACE); }
+void KeyboardScroll(frmCapture& f) { test::KeyMessages(f.hsbDisplay.hwnd(), VK_RIGHT); }
+void SpaceOnChkAll(frmCapture& f) { test::KeyMessages(f.chkAll.hwnd(), VK_SPACE); }
 void ClickNotice(frmCapture& f) {
     SendMessageW(f.hWnd(), WM_COMMAND, MAKEWPARAM(f.chkAll.id(), BN_CLICKED),
                  reinterpret_cast<LPARAM>(f.chkAll.hwnd()));

@@ -161,10 +161,6 @@ Counts Measure() {
     return c;
 }
 
-void Key(HWND h, WORD vk) {
-    SendMessageW(h, WM_KEYDOWN, vk, 1);
-    SendMessageW(h, WM_KEYUP, vk, 0xC0000001);
-}
 void Command(frmCapture& f, int id) { SendMessageW(f.hWnd(), WM_COMMAND, MAKEWPARAM(id, 0), 0); }
 void Clicked(frmCapture& f, const platform::Control& c) {
     SendMessageW(f.hWnd(), WM_COMMAND, MAKEWPARAM(c.id(), BN_CLICKED), reinterpret_cast<LPARAM>(c.hwnd()));
@@ -288,7 +284,7 @@ private:
             case Op::Scroll: {
                 platform::ScrollBar& bar = st.a < 2 ? static_cast<platform::ScrollBar&>(f_.hsbDisplay) : f_.vsbDisplay;
                 const int before = bar.Value();
-                Key(bar.hwnd(), st.a == 0 ? VK_RIGHT : st.a == 1 ? VK_LEFT : st.a == 2 ? VK_DOWN : VK_UP);
+                test::KeyMessages(bar.hwnd(), st.a == 0 ? VK_RIGHT : st.a == 1 ? VK_LEFT : st.a == 2 ? VK_DOWN : VK_UP);
                 const int step = (st.a % 2 == 0 ? 1 : -1) * bar.SmallChange();
                 const int expected = std::clamp(before + step, 0, bar.Max());
                 if (bar.Value() != expected) scrollWrong_ = true;
@@ -296,7 +292,7 @@ private:
                 break;
             }
             case Op::Space:
-                Key(f_.chkAll.hwnd(), VK_SPACE);
+                test::KeyMessages(f_.chkAll.hwnd(), VK_SPACE);
                 toggleChkAll();
                 break;
             case Op::ClickAll:
