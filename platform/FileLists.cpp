@@ -350,12 +350,12 @@ LRESULT DirListBox::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
     const LRESULT result = defaultProc(msg, wp, lp);
     if (msg == WM_SETFONT) {
         // An owner-drawn list measures its lines once, when it is made; the font comes later.
-        HDC dc = GetDC(hwnd());
-        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(wp));
         TEXTMETRICW tm{};
-        GetTextMetricsW(dc, &tm);
-        SelectObject(dc, old);
-        ReleaseDC(hwnd(), dc);
+        {
+            const WindowDC dc(hwnd());
+            const Selection font(dc.get(), reinterpret_cast<HFONT>(wp));
+            GetTextMetricsW(dc.get(), &tm);
+        }
         const int height = std::max<int>(tm.tmHeight + 2, SystemMetric(SM_CYSMICON, form_.Dpi()) + 2);
         SendMessageW(hwnd(), LB_SETITEMHEIGHT, 0, height);
     }

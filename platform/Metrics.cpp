@@ -3,6 +3,8 @@
 
 #include <optional>
 
+#include "Gdi.h"
+
 namespace platform {
 namespace {
 // Found at run time: they exist from Windows 10 1607 on, and the program starts on older systems too.
@@ -63,9 +65,8 @@ RECT RealFrame(DWORD style, DWORD exStyle, bool menu, int dpi) {
 }  // namespace
 
 int SystemDpi() {
-    HDC dc = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
-    ReleaseDC(nullptr, dc);
+    const WindowDC screen(nullptr);
+    const int dpi = GetDeviceCaps(screen.get(), LOGPIXELSX);
     return dpi > 0 ? dpi : kDesignDpi;
 }
 

@@ -1,7 +1,7 @@
 // The screen's size and pixel size in twips, through the real DPI or a size tests simulate.
 #include "Screen.h"
 
-#include "Win32.h"
+#include "Gdi.h"
 
 namespace platform {
 namespace {
@@ -12,9 +12,8 @@ struct Simulated {
 
 double TwipsPerPixel(int axis) {
     if (sim.w) return sim.tpp;
-    HDC dc = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(dc, axis);
-    ReleaseDC(nullptr, dc);
+    const WindowDC screen(nullptr);
+    const int dpi = GetDeviceCaps(screen.get(), axis);
     return dpi > 0 ? 1440.0 / dpi : 15.0;
 }
 }  // namespace

@@ -34,9 +34,10 @@ void PumpUntilIdle(DWORD milliseconds) {
 }
 
 void CopyScreen(const RECT& r, const Bitmap& into) {
-    HDC screen = GetDC(nullptr);
-    BitBlt(into.dc(), 0, 0, r.right - r.left, r.bottom - r.top, screen, r.left, r.top, SRCCOPY);
-    ReleaseDC(nullptr, screen);
+    {
+        const WindowDC screen(nullptr);
+        BitBlt(into.dc(), 0, 0, r.right - r.left, r.bottom - r.top, screen.get(), r.left, r.top, SRCCOPY);
+    }
     GdiFlush();
 }
 }  // namespace

@@ -1,4 +1,4 @@
-// Every window and message box gives back every handle it took, however often it is opened.
+// Every window, message box and capture gives back every handle it took, however often it is opened.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -82,6 +82,13 @@ const WindowCase kWindows[] = {
          v.Form_Click();
          return icons;
      }},
+    // The screen's DC, taken for the copy and for the look that waits until the window has gone.
+    {"capture",
+     [](frmCapture& f) {
+         f.M_CAPTURE_Click();
+         return std::vector<HICON>{};
+     },
+     20},  // a capture waits for the window to leave the screen
     {"message_box",
      [](frmCapture&) {
          test::MessageBoxWatcher box(L"Vistrel", IDOK);
