@@ -472,17 +472,9 @@ LRESULT PictureBox::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
                         mouse(MouseUp, button, lastPoint_);
                     }
             return 0;
-        case WM_COMMAND:
-        case WM_HSCROLL:
-        case WM_VSCROLL:
-        case WM_DRAWITEM:
-        case WM_CTLCOLORSTATIC:
-        case WM_CTLCOLORBTN:
-        case WM_CTLCOLOREDIT:
-        case WM_CTLCOLORLISTBOX:
-        case WM_CTLCOLORSCROLLBAR:
-            return form_.onMessage(msg, wp, lp);  // controls inside report to their form
-        default: break;
+        default:
+            if (IsControlReport(msg)) return form_.onControlReport(msg, wp, lp);  // controls inside report to their form
+            break;
     }
     return defaultProc(msg, wp, lp);
 }

@@ -26,6 +26,24 @@ void DisableTransitions(HWND hwnd) {
 }
 }  // namespace
 
+bool IsControlReport(UINT msg) {
+    switch (msg) {
+        case WM_COMMAND:
+        case WM_NOTIFY:
+        case WM_HSCROLL:
+        case WM_VSCROLL:
+        case WM_DRAWITEM:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORSCROLLBAR:
+            return true;
+        default:
+            return false;
+    }
+}
+
 const std::vector<Form*>& LoadedForms() { return loadedForms; }
 
 void Retire(std::unique_ptr<Form> form) {
@@ -364,13 +382,16 @@ bool Form::refocusOnActivate(WPARAM wp) {
     return true;
 }
 
-LRESULT Form::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT Form::onControlReport(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_COMMAND:
             onCommand(LOWORD(wp), HIWORD(wp), reinterpret_cast<HWND>(lp));
             return 0;
-        case DM_GETDEFID:
-            return onDefaultId();
+        case WM_NOTIFY: {
+            const auto* header = reinterpret_cast<const NMHDR*>(lp);
+            if (Control* c = controlByHwnd(header->hwndFrom)) return c->onNotify(*header);
+            return defaultProc(msg, wp, lp);
+        }
         case WM_HSCROLL:
         case WM_VSCROLL:
             if (Control* c = controlByHwnd(reinterpret_cast<HWND>(lp))) c->onScroll(LOWORD(wp));
@@ -380,14 +401,18 @@ LRESULT Form::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
             if (Control* c = controlByHwnd(item->hwndItem); c && c->onDrawItem(*item)) return TRUE;
             return defaultProc(msg, wp, lp);
         }
-        case WM_CTLCOLORSTATIC:
-        case WM_CTLCOLORBTN:
-        case WM_CTLCOLOREDIT:
-        case WM_CTLCOLORLISTBOX:
-        case WM_CTLCOLORSCROLLBAR:
+        default:  // WM_CTLCOLOR*
             if (Control* c = controlByHwnd(reinterpret_cast<HWND>(lp)))
                 if (LRESULT brush = c->onColour(reinterpret_cast<HDC>(wp))) return brush;
             return defaultProc(msg, wp, lp);
+    }
+}
+
+LRESULT Form::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (IsControlReport(msg)) return onControlReport(msg, wp, lp);
+    switch (msg) {
+        case DM_GETDEFID:
+            return onDefaultId();
         case WM_TIMER:
             onTimer(wp);
             return 0;

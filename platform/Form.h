@@ -16,6 +16,10 @@ class Control;
 class MenuItem;
 class Timer;
 
+// What a control tells the window it sits in: commands, scrolls, owner drawing, colours and
+// notifications. A form acts on them; a picture box hands those of the controls inside it to its form.
+bool IsControlReport(UINT msg);
+
 // A top-level window built afresh from its stored layout at each load. It lays itself out at the DPI
 // of the monitor it is on, and again when that changes.
 class Form : public Window, public Surface {
@@ -85,6 +89,8 @@ private:
     friend class MenuItem;
     friend class Timer;
     friend class PictureBox;
+    // The messages IsControlReport names, from whichever window they reached.
+    LRESULT onControlReport(UINT msg, WPARAM wp, LPARAM lp);
     // The steps of create(): the menu bar from the menu entries, the window placed at its DPI, the controls.
     void buildMenuBar();
     void createWindow();
