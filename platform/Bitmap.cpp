@@ -48,16 +48,19 @@ Picture LoadPictureResource(int id, int dpi) {
     if (!res)
         res.reset(static_cast<HBITMAP>(
             LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-    if (!res) return Picture::Empty();
+    return CopyToPicture(res.get());
+}
+
+Picture CopyToPicture(HBITMAP bitmap) {
     BITMAP info{};
-    GetObjectW(res.get(), sizeof(info), &info);
-    auto bmp = std::make_shared<Bitmap>(info.bmWidth, info.bmHeight);
-    if (bmp->empty()) return Picture::Empty();
+    if (!bitmap || !GetObjectW(bitmap, sizeof(info), &info)) return Picture::Empty();
+    auto copy = std::make_shared<Bitmap>(info.bmWidth, info.bmHeight);
+    if (copy->empty()) return Picture::Empty();
     MemoryDC src;
-    src.select(res.get());
-    BitBlt(bmp->dc(), 0, 0, info.bmWidth, info.bmHeight, src.get(), 0, 0, SRCCOPY);
+    src.select(bitmap);
+    BitBlt(copy->dc(), 0, 0, info.bmWidth, info.bmHeight, src.get(), 0, 0, SRCCOPY);
     GdiFlush();
-    return Picture(std::move(bmp));
+    return Picture(std::move(copy));
 }
 
 }  // namespace platform

@@ -124,19 +124,7 @@ Picture ClipboardGetData(unsigned format) {
     // Only bitmaps make pixels; a palette alone (format 9) is a picture without any.
     if (!IsClipboardFormatAvailable(format) || format != CF_BITMAP) return Picture::Empty();
     if (!OpenClipboard(nullptr)) return Picture::Empty();
-    Picture result;
-    if (auto bmp = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP))) {
-        BITMAP info{};
-        GetObjectW(bmp, sizeof(info), &info);
-        auto copy = std::make_shared<Bitmap>(info.bmWidth, info.bmHeight);
-        if (!copy->empty()) {
-            MemoryDC src;
-            src.select(bmp);
-            BitBlt(copy->dc(), 0, 0, info.bmWidth, info.bmHeight, src.get(), 0, 0, SRCCOPY);
-            GdiFlush();
-            result = Picture(std::move(copy));
-        }
-    }
+    Picture result = CopyToPicture(static_cast<HBITMAP>(GetClipboardData(CF_BITMAP)));
     CloseClipboard();
     return result;
 }
