@@ -7,6 +7,7 @@
 #include "Metrics.h"
 #include "Numbers.h"
 #include "Runtime.h"
+#include "SystemFunction.h"
 
 namespace platform {
 namespace {
@@ -16,9 +17,7 @@ std::vector<std::unique_ptr<Form>> retired;
 void DisableTransitions(HWND hwnd) {
     // On composited desktops a hidden window fades out; a capture must not wait for, or catch, that.
     using SetAttr = HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD);
-    static HMODULE dwm = LoadLibraryW(L"dwmapi.dll");
-    if (!dwm) return;
-    auto set = reinterpret_cast<SetAttr>(reinterpret_cast<void*>(GetProcAddress(dwm, "DwmSetWindowAttribute")));
+    static const auto set = SystemFunction<SetAttr>(L"dwmapi.dll", "DwmSetWindowAttribute");
     if (!set) return;
     BOOL disable = TRUE;
     const DWORD kTransitionsForceDisabled = 3;

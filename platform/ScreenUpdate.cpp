@@ -5,23 +5,20 @@
 
 #include "Metrics.h"
 #include "Runtime.h"
+#include "SystemFunction.h"
 
 namespace platform {
 namespace {
 bool Composited() {
     using IsEnabled = HRESULT(WINAPI*)(BOOL*);
-    static HMODULE dwm = LoadLibraryW(L"dwmapi.dll");
-    static auto enabled =
-        dwm ? reinterpret_cast<IsEnabled>(reinterpret_cast<void*>(GetProcAddress(dwm, "DwmIsCompositionEnabled")))
-            : nullptr;
+    static const auto enabled = SystemFunction<IsEnabled>(L"dwmapi.dll", "DwmIsCompositionEnabled");
     BOOL on = FALSE;
     return enabled && SUCCEEDED(enabled(&on)) && on;
 }
 
 void FlushComposition() {
     using Flush = HRESULT(WINAPI*)();
-    static HMODULE dwm = LoadLibraryW(L"dwmapi.dll");
-    static auto flush = dwm ? reinterpret_cast<Flush>(reinterpret_cast<void*>(GetProcAddress(dwm, "DwmFlush"))) : nullptr;
+    static const auto flush = SystemFunction<Flush>(L"dwmapi.dll", "DwmFlush");
     if (flush) flush();
 }
 
