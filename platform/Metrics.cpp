@@ -60,9 +60,9 @@ RECT RealFrame(DWORD style, DWORD exStyle, bool menu, int dpi) {
 }
 }  // namespace
 
-int SystemDpi() {
+int SystemDpi(int axis) {
     const WindowDC screen(nullptr);
-    const int dpi = GetDeviceCaps(screen.get(), LOGPIXELSX);
+    const int dpi = GetDeviceCaps(screen.get(), axis);
     return dpi > 0 ? dpi : kDesignDpi;
 }
 

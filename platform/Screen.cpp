@@ -1,7 +1,7 @@
 // The screen's size and pixel size in twips, through the real DPI or a size tests simulate.
 #include "Screen.h"
 
-#include "Gdi.h"
+#include "Metrics.h"
 
 namespace platform {
 namespace {
@@ -11,10 +11,7 @@ struct Simulated {
 } sim;
 
 double TwipsPerPixel(int axis) {
-    if (sim.w) return sim.tpp;
-    const WindowDC screen(nullptr);
-    const int dpi = GetDeviceCaps(screen.get(), axis);
-    return dpi > 0 ? 1440.0 / dpi : 15.0;
+    return sim.w ? sim.tpp : 1440.0 / SystemDpi(axis);
 }
 }  // namespace
 
