@@ -192,15 +192,11 @@ TEST(Dpi, MovedTo144AndBackTheTimerDialogLaysItselfOutAgain) {
     frmSetTime& d = platform::Load<frmSetTime>();
     d.Show();
     test::Settle(50);
-    const struct {
-        const platform::Control& c;
-        const platform::ControlSpec& design;
-        const char* name;
-    } controls[] = {{d.txtTimer, layout::frmSetTime.txtTimer, "txtTimer"},
-                    {d.vsbTimer, layout::frmSetTime.vsbTimer, "vsbTimer"},
-                    {d.cmdOK, layout::frmSetTime.cmdOK, "cmdOK"},
-                    {d.chkTimer, layout::frmSetTime.chkTimer, "chkTimer"},
-                    {d.cmdCancel, layout::frmSetTime.cmdCancel, "cmdCancel"}};
+    const test::DesignedControl controls[] = {{d.txtTimer, layout::frmSetTime.txtTimer, "txtTimer"},
+                                             {d.vsbTimer, layout::frmSetTime.vsbTimer, "vsbTimer"},
+                                             {d.cmdOK, layout::frmSetTime.cmdOK, "cmdOK"},
+                                             {d.chkTimer, layout::frmSetTime.chkTimer, "chkTimer"},
+                                             {d.cmdCancel, layout::frmSetTime.cmdCancel, "cmdCancel"}};
     // Each time somewhere else, larger at 144 DPI and smaller again at 96.
     for (const auto& [dpi, twipsPerPixel, fontHeight, grow] :
          {std::tuple{96, 15.0, -13L, 0}, std::tuple{144, 10.0, -20L, 40}, std::tuple{96, 15.0, -13L, -40}}) {

@@ -20,17 +20,10 @@ int EntryIndex(const platform::DirListBox& list, const std::wstring& name) {
     return -1;
 }
 
-RECT ItemRect(HWND list, int index) {
-    RECT r{};
-    SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
-    return r;
-}
-
 void DoubleClickEntry(const platform::DirListBox& list, const std::wstring& name) {
     const int i = EntryIndex(list, name);
     ASSERT_GE(i, 0) << "no entry named " << std::string(name.begin(), name.end());
-    const RECT r = ItemRect(list.hwnd(), i);
-    test::DoubleClickAt(list.hwnd(), (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    test::ClickListItem(list.hwnd(), i, true);
     test::Settle(300);
 }
 

@@ -113,16 +113,9 @@ int PixelsUnlike(const platform::Picture& picture, const test::Pixels& shown) {
 // What the screen shows of a window's client area; kNotShown where it is hidden.
 test::Pixels OnScreen(HWND hwnd) {
     platform::WaitForScreenUpdate();
-    RECT rc;
-    GetClientRect(hwnd, &rc);
+    test::Pixels shown = test::ClientPixels(hwnd);
     POINT origin{0, 0};
     ClientToScreen(hwnd, &origin);
-    platform::Bitmap copy(rc.right, rc.bottom);
-    {
-        platform::WindowDC screen(nullptr);
-        BitBlt(copy.dc(), 0, 0, rc.right, rc.bottom, screen.get(), origin.x, origin.y, SRCCOPY);
-        GdiFlush();
-    }
     // Screen coordinates of what shows: the client area within every parent's, less visible children.
     auto clientOnScreen = [](HWND h) {
         RECT r;
@@ -142,16 +135,14 @@ test::Pixels OnScreen(HWND hwnd) {
             GetWindowRect(c, &r);
             covered.push_back(r);
         }
-    test::Pixels p{rc.right, rc.bottom, {}};
-    p.data.assign(copy.bits(), copy.bits() + static_cast<size_t>(rc.right) * rc.bottom);
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) {
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x) {
             const POINT at{origin.x + x, origin.y + y};
             bool hidden = !PtInRect(&shows, at);
             for (const RECT& r : covered) hidden = hidden || PtInRect(&r, at);
-            if (hidden) p.data[static_cast<size_t>(y) * p.width + x] = kNotShown;
+            if (hidden) shown.data[static_cast<size_t>(y) * shown.width + x] = kNotShown;
         }
-    return p;
+    return shown;
 }
 
 enum class AboutClose { OkButton, EnterOnOk, TitleBar };

@@ -83,17 +83,13 @@ TEST(Layout, A400By300ClientOnA640By480Screen) {
     ExpectPlaced(f.vsbDisplay, n.viewW, 0, n.s, n.viewH, "vsbDisplay");
     ExpectPlaced(f.hsbDisplay, 0, n.viewH, n.viewW, n.h, "hsbDisplay");
     // The column keeps its design tops and sizes.
-    const struct {
-        const platform::Control& c;
-        const platform::ControlSpec& design;
-        const char* name;
-    } column[] = {{f.chkAll, layout::frmCapture.chkAll, "chkAll"},
-                  {f.cmdCapture, layout::frmCapture.cmdCapture, "cmdCapture"},
-                  {f.cmdClear, layout::frmCapture.cmdClear, "cmdClear"},
-                  {f.cmdCopy, layout::frmCapture.cmdCopy, "cmdCopy"},
-                  {f.cmdSave, layout::frmCapture.cmdSave, "cmdSave"},
-                  {f.cmdView, layout::frmCapture.cmdView, "cmdView"},
-                  {f.Picture1, layout::frmCapture.Picture1, "Picture1"}};
+    const test::DesignedControl column[] = {{f.chkAll, layout::frmCapture.chkAll, "chkAll"},
+                                           {f.cmdCapture, layout::frmCapture.cmdCapture, "cmdCapture"},
+                                           {f.cmdClear, layout::frmCapture.cmdClear, "cmdClear"},
+                                           {f.cmdCopy, layout::frmCapture.cmdCopy, "cmdCopy"},
+                                           {f.cmdSave, layout::frmCapture.cmdSave, "cmdSave"},
+                                           {f.cmdView, layout::frmCapture.cmdView, "cmdView"},
+                                           {f.Picture1, layout::frmCapture.Picture1, "Picture1"}};
     const double tpp = 1440.0 / n.dpi;
     for (const auto& k : column)
         ExpectPlaced(k.c, n.column, k.design.place.top / tpp, k.design.place.width / tpp,
@@ -276,18 +272,8 @@ TEST(Layout, ANewMaxBelowTheValueMovesTheValueIntoRangeWithOneChange) {
 // The block of `width` by `height` pixels that the screen shows at the bottom-right corner of a
 // window's client area.
 test::Pixels BottomRightOnScreen(HWND w, int width, int height) {
-    RECT client;
-    GetClientRect(w, &client);
-    POINT corner{client.right - width, client.bottom - height};
-    ClientToScreen(w, &corner);
-    platform::Bitmap copy(width, height);
-    platform::WindowDC screen(nullptr);
-    BitBlt(copy.dc(), 0, 0, width, height, screen.get(), corner.x, corner.y, SRCCOPY);
-    GdiFlush();
-    test::Pixels p{width, height, {}};
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) p.data.push_back(copy.pixel(x, y) & 0xFFFFFF);
-    return p;
+    const RECT client = platform::ClientRect(w);
+    return test::ClientPixels(w, {client.right - width, client.bottom - height, client.right, client.bottom});
 }
 
 TEST(Layout, ScrolledToTheEndTheViewportShowsTheScreensLastColumnsAndRows) {

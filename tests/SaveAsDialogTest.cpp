@@ -13,12 +13,6 @@ std::wstring Replace(std::wstring s, const std::wstring& token, const std::wstri
     return s;
 }
 
-RECT ItemRect(HWND list, int index) {
-    RECT r{};
-    SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
-    return r;
-}
-
 int FileIndex(const platform::FileListBox& list, const std::wstring& name) {
     for (int i = 0; i < list.ListCount(); ++i)
         if (list.List(i) == name) return i;
@@ -29,8 +23,7 @@ int FileIndex(const platform::FileListBox& list, const std::wstring& name) {
 void ClickFile(const platform::FileListBox& list, const std::wstring& name, bool twice) {
     const int i = FileIndex(list, name);
     ASSERT_GE(i, 0);
-    const RECT r = ItemRect(list.hwnd(), i);
-    (twice ? test::DoubleClickAt : test::ClickAt)(list.hwnd(), (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    test::ClickListItem(list.hwnd(), i, twice);
 }
 
 enum class Where { DriveRoot, Work };

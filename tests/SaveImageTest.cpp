@@ -22,6 +22,14 @@ test::ModalScript Accept(const std::wstring& path) {
     }});
 }
 
+// Save As to `path`, accepted in the dialog; what the file then holds.
+test::Pixels SaveAndReadBack(frmCapture& f, const std::wstring& path) {
+    auto script = Accept(path);
+    f.M_F_SAVE_Click();
+    EXPECT_TRUE(script.finished()) << "the dialog was not accepted";
+    return test::ReadBmp(path);
+}
+
 // With VISTREL_READBACK_DIR set, the saved file and the pixels it must hold go there, for a
 // reader outside the program to compare (e2e/save_readback.sh).
 void OfferForReadback(const std::wstring& saved, const std::wstring& name, const test::Pixels& expected) {
@@ -73,11 +81,7 @@ TEST(SaveImage, WholePictureModeWritesTheWholePicturePixelForPixel) {
     const test::Pixels picture = test::Snapshot(f.picDisplay);
     ASSERT_EQ(f.chkAll.Value(), 1);
     const std::wstring path = tmp / L"whole.bmp";
-    auto script = Accept(path);
-    f.M_F_SAVE_Click();
-    ASSERT_TRUE(script.finished());
-
-    const test::Pixels saved = test::ReadBmp(path);
+    const test::Pixels saved = SaveAndReadBack(f, path);
     EXPECT_EQ(saved.width, GetSystemMetrics(SM_CXSCREEN));
     EXPECT_EQ(saved.height, GetSystemMetrics(SM_CYSCREEN));
     EXPECT_TRUE(saved == picture) << test::Differences(saved, picture).size() << " pixels differ";
@@ -95,11 +99,7 @@ TEST(SaveImage, SelectionModeWritesTheInsideOfTheOutlinePixelForPixelAndErasesTh
     test::Drag(f, 118, 70, 10, 20);
     ASSERT_EQ(f.chkAll.Value(), 0);
     const std::wstring path = tmp / L"selection.bmp";
-    auto script = Accept(path);
-    f.M_F_SAVE_Click();
-    ASSERT_TRUE(script.finished());
-
-    const test::Pixels saved = test::ReadBmp(path);
+    const test::Pixels saved = SaveAndReadBack(f, path);
     const test::Pixels inside = test::Cut(picture, 11, 21, 107, 49);
     EXPECT_EQ(saved.width, 107);
     EXPECT_EQ(saved.height, 49);
@@ -113,11 +113,7 @@ TEST(SaveImage, SelectionModeWritesTheInsideOfTheOutlinePixelForPixelAndErasesTh
     OfferForReadback(path, L"selection", inside);
 
     // A second Save As without a new drag takes the single pixel at (1, 1).
-    const std::wstring again = tmp / L"again.bmp";
-    auto second = Accept(again);
-    f.M_F_SAVE_Click();
-    ASSERT_TRUE(second.finished());
-    EXPECT_EQ(test::ReadBmp(again), test::Cut(picture, 1, 1, 1, 1));
+    EXPECT_EQ(SaveAndReadBack(f, tmp / L"again.bmp"), test::Cut(picture, 1, 1, 1, 1));
 }
 
 // How a path that cannot be written is set up, and what the system says about it.

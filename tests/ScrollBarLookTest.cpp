@@ -42,19 +42,7 @@ private:
 };
 
 // What a window's client area holds now, read from the window itself.
-test::Pixels Shown(HWND h) {
-    RECT r;
-    GetClientRect(h, &r);
-    platform::Bitmap copy(r.right, r.bottom);
-    HDC dc = GetDC(h);
-    BitBlt(copy.dc(), 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
-    ReleaseDC(h, dc);
-    GdiFlush();
-    test::Pixels p{r.right, r.bottom, {}};
-    for (int y = 0; y < r.bottom; ++y)
-        for (int x = 0; x < r.right; ++x) p.data.push_back(copy.pixel(x, y) & 0xFFFFFF);
-    return p;
-}
+test::Pixels Shown(HWND h) { return test::ClientPixels(h, test::ReadFrom::Window); }
 
 void SetTwin(HWND twin, const platform::ScrollBar& bar) {
     SCROLLINFO si{sizeof(si), SIF_ALL};
