@@ -9,20 +9,21 @@
 
 #include "Error.h"
 #include "Form.h"
-#include "resources/Texts.h"
+#include "Messages.h"
 
 namespace platform {
 namespace {
 int beeps = 0;
 bool ended = false;
 HelpViewer helpViewer;
+ProgramSpec program;
 }  // namespace
 
 std::wstring SystemErrorText(unsigned long code) {
     wchar_t* buf = nullptr;
     DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                              nullptr, code, 0, reinterpret_cast<wchar_t*>(&buf), 0, nullptr);
-    std::wstring text = n && buf ? std::wstring(buf, n) : L"Error " + std::to_wstring(code) + L".";
+    std::wstring text = n && buf ? std::wstring(buf, n) : messages::SystemError(code);
     if (buf) LocalFree(buf);
     while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
     return text;
@@ -34,9 +35,9 @@ std::wstring CurrentErrorDescription() {
     } catch (const RuntimeError& e) {
         return e.Description();
     } catch (const std::bad_alloc&) {
-        return texts::kOutOfMemory;
+        return messages::kOutOfMemory;
     } catch (...) {
-        return texts::kUnexpectedError;
+        return messages::kUnexpectedError;
     }
 }
 
@@ -49,7 +50,7 @@ int MsgBox(const std::wstring& prompt, unsigned style, const std::wstring& title
     const HWND active = GetActiveWindow();
     // Task-modal: every window of the program waits for the answer, as a modal form would.
     const int answer =
-        MessageBoxW(nullptr, prompt.c_str(), title.empty() ? kProductTitle : title.c_str(), style | MB_TASKMODAL);
+        MessageBoxW(nullptr, prompt.c_str(), title.empty() ? program.title : title.c_str(), style | MB_TASKMODAL);
     // The box went while our windows were still disabled, so the system found none to activate in
     // its place and the keyboard reached no window of the program: the one active before takes it.
     if (active && IsWindow(active) && IsWindowVisible(active) && IsWindowEnabled(active) && GetActiveWindow() != active)
@@ -115,7 +116,10 @@ void EndProgram() {
 
 bool ProgramEnded() { return ended; }
 
-void InitApplication() {
+const ProgramSpec& Program() { return program; }
+
+void InitApplication(const ProgramSpec& spec) {
+    program = spec;
     INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&icc);
 }

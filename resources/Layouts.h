@@ -14,6 +14,8 @@ inline constexpr FontSpec kGothic{L"ＭＳ Ｐゴシック", 9.75, false, 128};
 inline constexpr FontSpec kVerticalGothicBold{L"@ＭＳ Ｐゴシック", 9.75, true, 128};
 inline constexpr FontSpec kTimes{L"Times New Roman", 13.5, false, 0};
 
+inline constexpr ProgramSpec kProgram{.title = texts::kProductTitle, .iconId = IDI_VISTREL};
+
 struct FrmCapture {
     FormSpec form;
     ControlSpec picDummy, picDisplay, picBuffer, vsbDisplay, hsbDisplay, cmdView, chkAll, Picture1, Timer1;

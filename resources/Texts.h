@@ -1,7 +1,7 @@
 #pragma once
 // The texts the program shows outside its window layouts: the titles the main window takes on,
 // the messages and their box titles, and the help file. Captions of controls and of the other
-// windows are in Layouts.h.
+// windows are in Layouts.h; the run time's own messages are in platform/Messages.h.
 #include <string>
 
 namespace texts {
@@ -22,14 +22,6 @@ inline constexpr wchar_t kDriveNotReady[] = L"ドライブの準備ができて�
 // Asked when ".BMP" had to be added to the name typed: the name, then this.
 inline constexpr wchar_t kConfirmNameSuffix[] = L"でよろしいですか ";
 inline constexpr wchar_t kConfirmNameTitle[] = L"保存ファイルネーム";
-
-// What an error that is not one of the program's own says.
-inline constexpr wchar_t kUnexpectedError[] = L"An unexpected error occurred.";
-inline constexpr wchar_t kOutOfMemory[] = L"There is not enough memory.";
-inline std::wstring NoMemoryForPicture(int width, int height) {
-    return L"There is not enough memory for a picture of " + std::to_wstring(width) + L" x " +
-           std::to_wstring(height) + L" pixels.";
-}
 
 inline std::wstring CannotWrite(const std::wstring& path, const std::wstring& description) {
     return L"Can not write '" + path + L"'." + description;

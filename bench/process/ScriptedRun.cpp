@@ -12,6 +12,7 @@
 
 #include "bench/ScriptedUser.h"
 #include "platform/Runtime.h"
+#include "resources/Layouts.h"
 
 namespace {
 std::wstring mode, bmp;
@@ -35,7 +36,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     else if (mode != L"shown") return 2;
 
     // As the program's own entry point does.
-    platform::InitApplication();
+    platform::InitApplication(layout::kProgram);
     platform::Load<frmCapture>().Show();
     SetTimer(nullptr, 0, 0, Act);
     platform::RunMessageLoop();
