@@ -473,7 +473,8 @@ LRESULT PictureBox::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
                     }
             return 0;
         default:
-            if (IsControlReport(msg)) return form_.onControlReport(msg, wp, lp);  // controls inside report to their form
+            // Controls inside the box report to their form.
+            if (IsControlReport(msg)) return form_.onControlReport(msg, wp, lp);
             break;
     }
     return defaultProc(msg, wp, lp);
