@@ -19,9 +19,20 @@ inline constexpr wchar_t kClipboardBusyTitle[] = L"Error";
 
 inline constexpr wchar_t kDriveNotReady[] = L"ドライブの準備ができてません";
 
-// Asked when ".BMP" had to be added to the name typed: the name, then this.
-inline constexpr wchar_t kConfirmNameSuffix[] = L"でよろしいですか ";
+// The files the Save-As dialog lists, and the ending a name is given when it has none of its own
+// (compared without regard to case).
+inline constexpr wchar_t kBmpPattern[] = L"*.bmp";
+inline constexpr wchar_t kBmpEnding[] = L".BMP";
+
+// Asked when the ending had to be added to the name typed.
+inline std::wstring ConfirmName(const std::wstring& name) { return name + L"でよろしいですか "; }
 inline constexpr wchar_t kConfirmNameTitle[] = L"保存ファイルネーム";
+
+// A selection too thin to have any pixels inside its outline, as it is saved.
+inline std::wstring SelectionHasNoInside(long width, long height) {
+    return L"The selection has no pixels inside its outline: its inside is " + std::to_wstring(width) + L" x " +
+           std::to_wstring(height) + L" pixels.";
+}
 
 inline std::wstring CannotWrite(const std::wstring& path, const std::wstring& description) {
     return L"Can not write '" + path + L"'." + description;
