@@ -100,7 +100,7 @@ void SaveAsCancelled(frmCapture& f) {
     ASSERT_TRUE(script.finished());
 }
 void MessageBox(frmCapture&) {
-    test::MessageBoxWatcher watcher(L"Vistrel", IDOK);
+    test::MessageBoxWatcher watcher(texts::kProductTitle, IDOK);
     platform::MsgBox(L"a message", 48);
     ASSERT_TRUE(watcher.seen());
 }

@@ -91,7 +91,7 @@ const WindowCase kWindows[] = {
      20},  // a capture waits for the window to leave the screen
     {"message_box",
      [](frmCapture&) {
-         test::MessageBoxWatcher box(L"Vistrel", IDOK);
+         test::MessageBoxWatcher box(texts::kProductTitle, IDOK);
          platform::MsgBox(L"once more", 48);
          return std::vector<HICON>{};
      },

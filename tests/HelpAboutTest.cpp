@@ -42,7 +42,7 @@ TEST(Help, TheHelpCommandAsksForTheContentsEachTimeAndDoesNothingElse) {
     const HelpRequest contents{f.hWnd(), "VISTREL.HLP", HELP_CONTENTS, 0, true, false};
     EXPECT_EQ(HELP_CONTENTS, 3u);
     EXPECT_EQ(viewer.requests, (std::vector<HelpRequest>{contents, contents}));
-    EXPECT_EQ(f.Caption(), L"Vistrel");
+    EXPECT_EQ(f.Caption(), texts::kProductTitle);
     EXPECT_EQ(platform::LoadedForms().size(), 1u);
     EXPECT_TRUE(IsWindowEnabled(f.hWnd()));
 }

@@ -130,7 +130,7 @@ struct Model {
     int mode = 1;
     bool timerOn = false, counting = false;
     int seconds = 0, ticks = 0;
-    std::wstring caption = L"Vistrel";
+    std::wstring caption = texts::kProductTitle;
 
     void reset() {
         sx = sy = ex = ey = 0;
@@ -325,19 +325,19 @@ private:
                 d->cmdOK_Click();
                 m_.timerOn = st.a == 1;
                 m_.seconds = st.b;
-                m_.caption = m_.timerOn ? L"Vistrel- Timer Set" : L"Vistrel";
+                m_.caption = m_.timerOn ? texts::kTimerSetCaption : texts::kProductTitle;
                 break;
             }
             case Op::Tick:
                 SendMessageW(f_.hWnd(), WM_TIMER, f_.Timer1.id(), 0);
                 if (!m_.counting) break;
                 ++m_.ticks;
-                m_.caption = L"Vistrel- Count " + std::to_wstring(m_.seconds - m_.ticks);
+                m_.caption = texts::CountdownCaption(m_.seconds - m_.ticks);
                 if (m_.ticks >= m_.seconds) {
                     m_.ticks = 0;
                     captured();
                     m_.counting = false;
-                    m_.caption = L"Vistrel- Timer Set";
+                    m_.caption = texts::kTimerSetCaption;
                 }
                 break;
         }
@@ -351,7 +351,7 @@ private:
         const bool empty = m_.mode == 0 && (in.width == 0 || in.height == 0);
         const bool boxExpected = accept && (failing || empty);
         {
-            test::MessageBoxWatcher box(L"Vistrel", IDOK);
+            test::MessageBoxWatcher box(texts::kProductTitle, IDOK);
             test::ModalScript script({[&] {
                 frmFile& d = *platform::Loaded<frmFile>();
                 if (!accept) return d.cmdCancel_Click();

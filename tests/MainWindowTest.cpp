@@ -15,7 +15,7 @@ bool AllBackground(const test::Pixels& p, uint32_t back) {
 
 TEST(MainWindow, StartsEmptyInWholePictureModeWithTheTimerOff) {
     frmCapture& f = test::StartMainWindow();
-    EXPECT_EQ(f.Caption(), L"Vistrel");
+    EXPECT_EQ(f.Caption(), texts::kProductTitle);
     EXPECT_TRUE(f.Visible());
     EXPECT_EQ(f.chkAll.Value(), 1);
     EXPECT_FALSE(f.cmdView.Enabled());

@@ -9,6 +9,7 @@
 #include "platform/BmpFile.h"
 #include "platform/Error.h"
 #include "platform/FileWrite.h"
+#include "platform/Messages.h"
 #include "tests/Fixtures.h"
 
 namespace {
@@ -131,6 +132,10 @@ struct FailureCase {
 // Test names carry the case's name, not its bytes.
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
+// The inside of a selection from (10, 20) to (11, 70), and of one from there to (30000, 30000).
+const std::wstring kNoInside = texts::SelectionHasNoInside(0, 49);
+const std::wstring kNoMemoryForHugeInside = platform::messages::NoMemoryForPicture(29989, 29979);
+
 const FailureCase kFailures[] = {
     {"missing_directory", L"nowhere\\shot.bmp", [](const test::TempDir&) {}, ERROR_PATH_NOT_FOUND, nullptr},
     {"invalid_name", L"a?b.bmp", [](const test::TempDir&) {}, ERROR_INVALID_NAME, nullptr},
@@ -147,7 +152,7 @@ const FailureCase kFailures[] = {
      },
      ERROR_ACCESS_DENIED, nullptr},
     {"inside_zero_pixels_wide", L"thin.bmp", [](const test::TempDir&) {}, 0,
-     L"The selection has no pixels inside its outline: its inside is 0 x 49 pixels.", nullptr, 11, 70},
+     kNoInside.c_str(), nullptr, 11, 70},
     // The old file stays whole, attributes and all, whichever step of the replace fails.
     {"flush_fails_on_a_long_path", kLongName.c_str(),
      [](const test::TempDir& t) {
@@ -171,10 +176,10 @@ const FailureCase kFailures[] = {
      [](platform::ReplaceStep s) { return s == platform::ReplaceStep::CreateBeside ? ERROR_ACCESS_DENIED : 0ul; }},
     // Far more than a 32-bit process can hold: the cut's bitmap cannot be made.
     {"inside_too_large_to_hold", L"huge.bmp", [](const test::TempDir&) {}, 0,
-     L"There is not enough memory for a picture of 29989 x 29979 pixels.", nullptr, 30000, 30000},
-    {"memory_runs_out_while_writing", L"shot.bmp", [](const test::TempDir&) {}, 0, L"There is not enough memory.",
+     kNoMemoryForHugeInside.c_str(), nullptr, 30000, 30000},
+    {"memory_runs_out_while_writing", L"shot.bmp", [](const test::TempDir&) {}, 0, platform::messages::kOutOfMemory,
      nullptr, 110, 70, [](const platform::Picture&, const std::wstring&) { throw std::bad_alloc(); }},
-    {"fault_that_is_no_runtime_error", L"shot.bmp", [](const test::TempDir&) {}, 0, L"An unexpected error occurred.",
+    {"fault_that_is_no_runtime_error", L"shot.bmp", [](const test::TempDir&) {}, 0, platform::messages::kUnexpectedError,
      nullptr, 110, 70, [](const platform::Picture&, const std::wstring&) { throw std::logic_error("broken"); }},
 };
 
@@ -204,7 +209,7 @@ TEST_P(SaveImageFailure, BeepsReportsThePathAndTheCauseResetsTheSelectionAndLeav
     const std::wstring path = tmp / c.path;
 
     bool beepedFirst = false;
-    test::MessageBoxWatcher box(L"Vistrel", IDOK, [&] { beepedFirst = platform::BeepCount() == beeps + 1; });
+    test::MessageBoxWatcher box(texts::kProductTitle, IDOK, [&] { beepedFirst = platform::BeepCount() == beeps + 1; });
     auto script = Accept(path);
     f.M_F_SAVE_Click();
     ASSERT_TRUE(script.finished());
@@ -213,7 +218,7 @@ TEST_P(SaveImageFailure, BeepsReportsThePathAndTheCauseResetsTheSelectionAndLeav
     EXPECT_TRUE(beepedFirst) << "one beep, before the message";
     EXPECT_EQ(platform::BeepCount(), beeps + 1);
     const std::wstring description = c.description ? c.description : platform::SystemErrorText(c.error);
-    EXPECT_EQ(box.text(), L"Can not write '" + path + L"'." + description);
+    EXPECT_EQ(box.text(), texts::CannotWrite(path, description));
     EXPECT_TRUE(box.hasIcon(IDI_EXCLAMATION));
     EXPECT_EQ(box.buttons(), std::vector<int>{IDOK});
     EXPECT_EQ(f.startX | f.startY | f.endX | f.endY, 0);
@@ -272,7 +277,7 @@ TEST_P(SaveImageWrite, WritesThePictureKeepsTheAttributesAndLeavesNoOtherFile) {
         ASSERT_GE(path.size(), 290u);
     }
 
-    test::MessageBoxWatcher box(L"Vistrel", IDOK);
+    test::MessageBoxWatcher box(texts::kProductTitle, IDOK);
     auto script = Accept(path);
     f.M_F_SAVE_Click();
     ASSERT_TRUE(script.finished());
@@ -301,13 +306,13 @@ TEST(SaveImageNoCreateDirectory, ReplacingAFileThereFailsWithTheMessageAndKeepsT
     frmCapture& f = test::StartMainWindow();
     test::PaintPattern(f.picDisplay);
 
-    test::MessageBoxWatcher box(L"Vistrel", IDOK);
+    test::MessageBoxWatcher box(texts::kProductTitle, IDOK);
     auto script = Accept(path);
     f.M_F_SAVE_Click();
     ASSERT_TRUE(script.finished());
 
     ASSERT_TRUE(box.seen());
-    EXPECT_EQ(box.text(), L"Can not write '" + path + L"'." + platform::SystemErrorText(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(box.text(), texts::CannotWrite(path, platform::SystemErrorText(ERROR_ACCESS_DENIED)));
     EXPECT_EQ(test::ReadFileBytes(path), before);
 }
 
@@ -343,7 +348,7 @@ TEST_P(SaveImageCancel, WritesNothingShowsNothingAndResetsTheSelection) {
     test::Drag(f, 10, 20, 110, 70);
     const int beeps = platform::BeepCount();
 
-    test::MessageBoxWatcher box(L"Vistrel", IDOK);
+    test::MessageBoxWatcher box(texts::kProductTitle, IDOK);
     test::ModalScript script({[&] {
         frmFile& d = *platform::Loaded<frmFile>();
         d.txtFile.SetText(tmp / L"a.bmp");  // typed, then thought better of

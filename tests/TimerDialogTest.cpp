@@ -109,7 +109,7 @@ TEST_P(TimerDialogOpening, ShowsTheSettingsWithTheFocusOnTheFirstEnabledControl)
     wchar_t check[32] = {};
     GetWindowTextW(d.chkTimer.hwnd(), check, 32);
     EXPECT_STREQ(check, L"Use Timer");
-    EXPECT_EQ(f.Caption(), L"Vistrel") << "opening the dialog writes nothing";
+    EXPECT_EQ(f.Caption(), texts::kProductTitle) << "opening the dialog writes nothing";
     EXPECT_EQ(timerSeconds, c.seconds);
     EXPECT_EQ(timerOn, c.on);
 }
@@ -336,7 +336,7 @@ TEST_P(TimerDialogClosing, StoresOnlyOnOk) {
     timerSeconds = 3;
     timerOn = true;
     frmCapture& f = test::StartMainWindow();
-    f.SetCaption(L"Vistrel- Timer Set");
+    f.SetCaption(texts::kTimerSetCaption);
 
     frmSetTime& d = OpenDialog(f);
     Type(d.txtTimer, L"*10");
@@ -371,14 +371,14 @@ TEST_P(TimerDialogClosing, StoresOnlyOnOk) {
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, TimerDialogClosing,
-    testing::Values(Closing{"ok_checked", true, Close::OkButton, 10, true, L"Vistrel- Timer Set"},
-                    Closing{"ok_clear_still_takes_the_number", false, Close::OkButton, 10, false, L"Vistrel"},
-                    Closing{"enter_presses_ok", true, Close::EnterKey, 10, true, L"Vistrel- Timer Set"},
-                    Closing{"cancel", false, Close::CancelButton, 3, true, L"Vistrel- Timer Set"},
+    testing::Values(Closing{"ok_checked", true, Close::OkButton, 10, true, texts::kTimerSetCaption},
+                    Closing{"ok_clear_still_takes_the_number", false, Close::OkButton, 10, false, texts::kProductTitle},
+                    Closing{"enter_presses_ok", true, Close::EnterKey, 10, true, texts::kTimerSetCaption},
+                    Closing{"cancel", false, Close::CancelButton, 3, true, texts::kTimerSetCaption},
                     Closing{"enter_on_cancel_presses_cancel", true, Close::EnterOnCancel, 3, true,
-                            L"Vistrel- Timer Set"},
-                    Closing{"esc_presses_cancel", false, Close::EscKey, 3, true, L"Vistrel- Timer Set"},
-                    Closing{"close_box", false, Close::CloseBox, 3, true, L"Vistrel- Timer Set"}),
+                            texts::kTimerSetCaption},
+                    Closing{"esc_presses_cancel", false, Close::EscKey, 3, true, texts::kTimerSetCaption},
+                    Closing{"close_box", false, Close::CloseBox, 3, true, texts::kTimerSetCaption}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TimerDialog, ChoosingTheItemAgainBringsBackTheDialogAsTheUserLeftIt) {
