@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "app/frmAbout.h"
@@ -43,6 +44,7 @@ struct WindowCase {
     const char* name;
     std::vector<HICON> (*openAndClose)(frmCapture&);
     int rounds = 200;
+    bool neighbour = false;  // another program's window beside ours, as a capture meets it
 };
 void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
 
@@ -88,7 +90,8 @@ const WindowCase kWindows[] = {
          f.M_CAPTURE_Click();
          return std::vector<HICON>{};
      },
-     20},  // a capture waits for the window to leave the screen
+     20,  // a capture waits for the window to leave the screen
+     true},
     {"message_box",
      [](frmCapture&) {
          test::MessageBoxWatcher box(texts::kProductTitle, IDOK);
@@ -103,6 +106,12 @@ class Handles : public testing::TestWithParam<WindowCase> {};
 TEST_P(Handles, StayFlatOverManyOpeningsAndEveryIconIsGivenBack) {
     const WindowCase& c = GetParam();
     frmCapture& f = test::StartMainWindow();
+    std::optional<test::Neighbour> neighbour;
+    if (c.neighbour) {
+        neighbour.emplace(RECT{700, 500, 900, 700});
+        ASSERT_TRUE(neighbour->started());
+        SetForegroundWindow(f.hWnd());
+    }
     auto round = [&] {
         const std::vector<HICON> icons = c.openAndClose(f);
         platform::CollectUnloadedForms();  // as the program's message loop does after each message
