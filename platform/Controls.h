@@ -198,7 +198,7 @@ public:
     // raises nothing, until the next press. A drag that loses the mouse otherwise ends as a release.
     void LetGoOfTheMouse();
 
-    HWND containerWindow() const override { return hwnd(); }
+    HWND containerWindow() const override { return hWnd(); }
     double twipsPerPixel() const override { return form_.twipsPerPixel(); }
     // The design's picture, in the rendering made for the form's DPI.
     void applyArt();

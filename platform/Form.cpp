@@ -86,9 +86,9 @@ SIZE Form::OuterSizeFor(SIZE client) const {
 void Form::create() {
     buildMenuBar();
     createWindow();
-    if (!hwnd()) return;
-    DisableTransitions(hwnd());
-    const RECT rc = ClientRect(hwnd());
+    if (!hWnd()) return;
+    DisableTransitions(hWnd());
+    const RECT rc = ClientRect(hWnd());
     fitImage(rc.right, rc.bottom);
     applyArt();
     createControls();
@@ -132,11 +132,11 @@ void Form::createWindow() {
     SIZE size = designedOuterSize();
     createOwn(exStyle(), style(), design_.caption, toPixels(design_.place.left), toPixels(design_.place.top), size.cx,
               size.cy, nullptr, menuBar_);
-    if (!hwnd()) return;
-    if (const int dpi = WindowDpi(hwnd()); dpi != dpi_) {
+    if (!hWnd()) return;
+    if (const int dpi = WindowDpi(hWnd()); dpi != dpi_) {
         dpi_ = dpi;
         size = designedOuterSize();
-        SetWindowPos(hwnd(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(hWnd(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
@@ -150,7 +150,7 @@ void Form::createControls() {
 
 void Form::applyArt() {
     // The icons at the sizes the system shows them at this DPI.
-    icons_.set(hwnd(), SystemMetric(SM_CXICON, dpi_), SystemMetric(SM_CXSMICON, dpi_));
+    icons_.set(hWnd(), SystemMetric(SM_CXICON, dpi_), SystemMetric(SM_CXSMICON, dpi_));
     if (design_.pictureId) SetPicture(LoadPictureResource(design_.pictureId, dpi_));
 }
 
@@ -160,14 +160,14 @@ void Form::changeDpi(int dpi, const RECT& suggested) {
     for (Control* c : controls_) c->dpiChanged();
     applyArt();
     const int before = resizeRaised_;
-    SetWindowPos(hwnd(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+    SetWindowPos(hWnd(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
     // Laid out again even when the window kept its size in pixels: the controls' sizes did change.
-    if (resizeRaised_ == before && loaded_ && IsWindowVisible(hwnd())) raiseResize();
+    if (resizeRaised_ == before && loaded_ && IsWindowVisible(hWnd())) raiseResize();
 }
 
 void Form::createControl(Control* c) {
-    if (c->hwnd()) return;
+    if (c->hWnd()) return;
     if (Control* holder = c->holder()) createControl(holder);
     c->create();
 }
@@ -180,7 +180,7 @@ Control* Form::controlById(int id) const {
 
 Control* Form::controlByHwnd(HWND h) const {
     for (Control* c : controls_)
-        if (c->hwnd() == h) return c;
+        if (c->hWnd() == h) return c;
     return nullptr;
 }
 
@@ -190,31 +190,31 @@ void Form::raiseResize() {
 }
 
 void Form::Show(int modal) {
-    if (!loaded_ || !hwnd()) return;
+    if (!loaded_ || !hWnd()) return;
     const int before = resizeRaised_;
-    const HWND self = hwnd(), previous = GetActiveWindow();
-    const bool wasVisible = IsWindowVisible(hwnd());
+    const HWND self = hWnd(), previous = GetActiveWindow();
+    const bool wasVisible = IsWindowVisible(hWnd());
     // A hidden form comes back as it went, minimized or not (a capture hides and shows the main
     // window); a minimized one that was on the screen already is restored for the user to see.
-    ShowWindow(hwnd(), wasVisible && IsIconic(hwnd()) ? SW_RESTORE : SW_SHOW);
+    ShowWindow(hWnd(), wasVisible && IsIconic(hWnd()) ? SW_RESTORE : SW_SHOW);
     // Showing a form that is already on the screen brings it to the front, where the user sees it.
     if (wasVisible) {
-        SetWindowPos(hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        SetActiveWindow(hwnd());
+        SetWindowPos(hWnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        SetActiveWindow(hWnd());
     }
     if (!shownOnce_) {
         shownOnce_ = true;
         if (resizeRaised_ == before) raiseResize();
-        HWND first = GetNextDlgTabItem(hwnd(), nullptr, FALSE);
+        HWND first = GetNextDlgTabItem(hWnd(), nullptr, FALSE);
         if (first) ::SetFocus(first);
     }
     if (!modal) return;
 
     std::vector<HWND> disabled;
     for (Form* f : loadedForms)
-        if (f != this && f->hwnd() && IsWindowEnabled(f->hwnd())) {
-            EnableWindow(f->hwnd(), FALSE);
-            disabled.push_back(f->hwnd());
+        if (f != this && f->hWnd() && IsWindowEnabled(f->hWnd())) {
+            EnableWindow(f->hWnd(), FALSE);
+            disabled.push_back(f->hWnd());
         }
     MSG msg;
     while (loaded_ && !ProgramEnded()) {
@@ -234,7 +234,7 @@ void Form::Show(int modal) {
 }
 
 void Form::Hide() {
-    if (hwnd()) ShowWindow(hwnd(), SW_HIDE);
+    if (hWnd()) ShowWindow(hWnd(), SW_HIDE);
 }
 
 namespace {
@@ -242,7 +242,7 @@ constexpr UINT kInPlace = SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDE
 }
 
 void Form::HideForAMoment() {
-    HWND w = hwnd();
+    HWND w = hWnd();
     hiddenForAMoment_ = w && IsWindowVisible(w) && !IsIconic(w) && GetActiveWindow() == w;
     if (!hiddenForAMoment_) return Hide();
     // What ShowWindow would do, but for handing activation to another window: the window still
@@ -252,7 +252,7 @@ void Form::HideForAMoment() {
 }
 
 void Form::ShowAgain() {
-    HWND w = hwnd();
+    HWND w = hWnd();
     if (!std::exchange(hiddenForAMoment_, false) || !w || GetActiveWindow() != w || IsWindowVisible(w)) return Show();
     SendMessageW(w, WM_SHOWWINDOW, TRUE, 0);
     SetWindowPos(w, nullptr, 0, 0, 0, 0, kInPlace | SWP_SHOWWINDOW);
@@ -284,35 +284,35 @@ void Form::discard() {
 }
 
 std::wstring Form::Caption() const {
-    return hwnd() ? windowText() : design_.caption;
+    return hWnd() ? windowText() : design_.caption;
 }
 
 void Form::SetCaption(const std::wstring& text) {
-    if (hwnd()) SetWindowTextW(hwnd(), text.c_str());
+    if (hWnd()) SetWindowTextW(hWnd(), text.c_str());
 }
 
-bool Form::Visible() const { return hwnd() && IsWindowVisible(hwnd()); }
-bool Form::Enabled() const { return hwnd() && IsWindowEnabled(hwnd()); }
+bool Form::Visible() const { return hWnd() && IsWindowVisible(hWnd()); }
+bool Form::Enabled() const { return hWnd() && IsWindowEnabled(hWnd()); }
 
 int Form::WindowState() const {
-    if (!hwnd()) return 0;
-    return IsIconic(hwnd()) ? 1 : IsZoomed(hwnd()) ? 2 : 0;
+    if (!hWnd()) return 0;
+    return IsIconic(hWnd()) ? 1 : IsZoomed(hWnd()) ? 2 : 0;
 }
 
-double Form::Left() const { return OuterRect(hwnd()).left * twipsPerPixel(); }
-double Form::Top() const { return OuterRect(hwnd()).top * twipsPerPixel(); }
+double Form::Left() const { return OuterRect(hWnd()).left * twipsPerPixel(); }
+double Form::Top() const { return OuterRect(hWnd()).top * twipsPerPixel(); }
 double Form::Width() const {
-    const RECT r = OuterRect(hwnd());
+    const RECT r = OuterRect(hWnd());
     return (r.right - r.left) * twipsPerPixel();
 }
 double Form::Height() const {
-    const RECT r = OuterRect(hwnd());
+    const RECT r = OuterRect(hWnd());
     return (r.bottom - r.top) * twipsPerPixel();
 }
 
 void Form::Move(double left, double top, double width, double height) {
-    if (!hwnd()) return;
-    SetWindowPos(hwnd(), nullptr, toPixels(left), toPixels(top), std::max(0, toPixels(width)),
+    if (!hWnd()) return;
+    SetWindowPos(hWnd(), nullptr, toPixels(left), toPixels(top), std::max(0, toPixels(width)),
                  std::max(0, toPixels(height)), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 void Form::SetLeft(double twips) { Move(twips, Top(), Width(), Height()); }
@@ -374,7 +374,7 @@ LRESULT Form::onNcCalcSize(WPARAM wp, LPARAM lp) {
 bool Form::refocusOnActivate(WPARAM wp) {
     // Hidden and shown again, or back from a dialog or a message box: the control that had the
     // focus gets it again, not the form itself.
-    if (LOWORD(wp) == WA_INACTIVE || HIWORD(wp) || !focused_ || !IsWindow(focused_) || !IsChild(hwnd(), focused_) ||
+    if (LOWORD(wp) == WA_INACTIVE || HIWORD(wp) || !focused_ || !IsWindow(focused_) || !IsChild(hWnd(), focused_) ||
         !IsWindowVisible(focused_) || !IsWindowEnabled(focused_))
         return false;
     ::SetFocus(focused_);
@@ -418,7 +418,7 @@ LRESULT Form::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_SIZE:
             // A minimized window has no client area; its image waits for the restore.
             if (wp != SIZE_MINIMIZED) fitImage(LOWORD(lp), HIWORD(lp));
-            if (loaded_ && IsWindowVisible(hwnd())) raiseResize();
+            if (loaded_ && IsWindowVisible(hWnd())) raiseResize();
             return 0;
         case kDpiChanged:
             changeDpi(HIWORD(wp), *reinterpret_cast<const RECT*>(lp));

@@ -42,7 +42,6 @@ public:
 
     std::wstring Caption() const;
     void SetCaption(const std::wstring& text);
-    HWND hWnd() const { return hwnd(); }  // borrowed, as hwnd()
     bool Visible() const;
     bool Enabled() const;
     int WindowState() const;  // 0 normal, 1 minimized, 2 maximized
@@ -76,7 +75,7 @@ public:
     void setRetire(std::function<void()> retire) { retire_ = std::move(retire); }
 
     // Container
-    HWND containerWindow() const override { return hwnd(); }
+    HWND containerWindow() const override { return hWnd(); }
     double twipsPerPixel() const override { return 1440.0 / dpi_; }
 
     const std::vector<Control*>& controls() const { return controls_; }

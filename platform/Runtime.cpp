@@ -78,7 +78,7 @@ void DispatchFormMessage(MSG& msg) {
     HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
     if (root) {
         const auto& forms = LoadedForms();
-        const bool ours = std::any_of(forms.begin(), forms.end(), [&](Form* f) { return f->hwnd() == root; });
+        const bool ours = std::any_of(forms.begin(), forms.end(), [&](Form* f) { return f->hWnd() == root; });
         if (ours && IsDialogMessageW(root, &msg)) return;
     }
     TranslateMessage(&msg);

@@ -62,7 +62,7 @@ public:
     void EraseXorBoxes();
 
     // Borrowed: valid until the image next changes size.
-    const Bitmap& image() const { return *image_; }
+    const Bitmap& imageBitmap() const { return *image_; }
 
 protected:
     Surface(ScaleMode scale, Colour back, Colour fore, bool autoRedraw)

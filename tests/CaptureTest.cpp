@@ -51,11 +51,11 @@ TEST(Capture, InSelectionModeKeepsTheModeAndEmptiesTheSelection) {
 TEST(Capture, LeavesTheMainWindowActiveWithTheFocusWhereItWas) {
     frmCapture& f = test::StartMainWindow();
     SetActiveWindow(f.hWnd());
-    SetFocus(f.chkAll.hwnd());
+    SetFocus(f.chkAll.hWnd());
     f.M_CAPTURE_Click();
     EXPECT_TRUE(f.Visible());
     EXPECT_EQ(GetActiveWindow(), f.hWnd());
-    EXPECT_EQ(GetFocus(), f.chkAll.hwnd());
+    EXPECT_EQ(GetFocus(), f.chkAll.hWnd());
 }
 
 TEST(Capture, LeavesTheClipboardAsItWas) {

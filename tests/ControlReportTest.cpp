@@ -56,13 +56,13 @@ TEST_P(ControlReport, ReachesTheControlThatSentIt) {
     const ReportCase& c = GetParam();
     frmReporting& f = platform::Load<frmReporting>();
     ListeningButton& sender = c.throughBox ? f.inBox : f.onForm;
-    ASSERT_TRUE(sender.hwnd());
-    ASSERT_EQ(GetParent(sender.hwnd()), c.throughBox ? f.box.hwnd() : f.hWnd());
+    ASSERT_TRUE(sender.hWnd());
+    ASSERT_EQ(GetParent(sender.hWnd()), c.throughBox ? f.box.hWnd() : f.hWnd());
 
-    NMHDR header{sender.hwnd(), static_cast<UINT_PTR>(sender.id()), static_cast<UINT>(NM_CLICK)};
+    NMHDR header{sender.hWnd(), static_cast<UINT_PTR>(sender.id()), static_cast<UINT>(NM_CLICK)};
     const WPARAM wp = c.msg == WM_COMMAND ? MAKEWPARAM(sender.id(), BN_CLICKED) : sender.id();
-    const LPARAM lp = c.msg == WM_COMMAND ? reinterpret_cast<LPARAM>(sender.hwnd()) : reinterpret_cast<LPARAM>(&header);
-    const LRESULT answer = SendMessageW(GetParent(sender.hwnd()), c.msg, wp, lp);
+    const LPARAM lp = c.msg == WM_COMMAND ? reinterpret_cast<LPARAM>(sender.hWnd()) : reinterpret_cast<LPARAM>(&header);
+    const LRESULT answer = SendMessageW(GetParent(sender.hWnd()), c.msg, wp, lp);
 
     EXPECT_EQ(answer, c.answer);
     EXPECT_EQ(sender.heard, std::vector<std::wstring>{c.heard});

@@ -87,9 +87,9 @@ TEST_P(Countdown, CountsInTheCaptionBeepsOnTheLastThreeAndCapturesAtTheEnd) {
             case Step::Dialog: {
                 f.M_O_TIMER_Click();
                 frmSetTime& d = *platform::Loaded<frmSetTime>();
-                SendMessageW(d.txtTimer.hwnd(), EM_SETSEL, 0, -1);
-                for (wchar_t c : std::to_wstring(step.number)) SendMessageW(d.txtTimer.hwnd(), WM_CHAR, c, 0);
-                SendMessageW(d.cmdOK.hwnd(), BM_CLICK, 0, 0);
+                SendMessageW(d.txtTimer.hWnd(), EM_SETSEL, 0, -1);
+                for (wchar_t c : std::to_wstring(step.number)) SendMessageW(d.txtTimer.hWnd(), WM_CHAR, c, 0);
+                SendMessageW(d.cmdOK.hWnd(), BM_CLICK, 0, 0);
                 EXPECT_EQ(timerSeconds, step.number);
                 EXPECT_EQ(log.take(), std::vector<std::wstring>{texts::kTimerSetCaption});
                 break;

@@ -23,7 +23,7 @@ using test::PlaceOf;
 
 LONG FontHeightOf(const platform::Control& c) {
     LOGFONTW lf{};
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(c.hwnd(), WM_GETFONT, 0, 0)), sizeof(lf), &lf);
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(c.hWnd(), WM_GETFONT, 0, 0)), sizeof(lf), &lf);
     return lf.lfHeight;
 }
 
@@ -79,8 +79,8 @@ TEST(Scale, TwipsScaleFormsAndBoxesCountTwipsThroughTheWindowsDpi) {
         x = px;
         y = py;
     };
-    SendMessageW(f.Picture1.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, test::MouseLParam(10, 20));
-    SendMessageW(f.Picture1.hwnd(), WM_LBUTTONUP, 0, test::MouseLParam(10, 20));
+    SendMessageW(f.Picture1.hWnd(), WM_LBUTTONDOWN, MK_LBUTTON, test::MouseLParam(10, 20));
+    SendMessageW(f.Picture1.hWnd(), WM_LBUTTONUP, 0, test::MouseLParam(10, 20));
     EXPECT_EQ(x, n.pressX);
     EXPECT_EQ(y, n.pressY);
 

@@ -23,7 +23,7 @@ int EntryIndex(const platform::DirListBox& list, const std::wstring& name) {
 void DoubleClickEntry(const platform::DirListBox& list, const std::wstring& name) {
     const int i = EntryIndex(list, name);
     ASSERT_GE(i, 0) << "no entry named " << std::string(name.begin(), name.end());
-    test::ClickListItem(list.hwnd(), i, true);
+    test::ClickListItem(list.hWnd(), i, true);
     test::Settle(300);
 }
 
@@ -57,7 +57,7 @@ TEST(FileLists, StartAtTheCurrentDirectoryShowThePathDownAndOpenOnDoubleClickWit
         subdirs.push_back(entries[i].name);
     }
     EXPECT_EQ(subdirs, (std::vector<std::wstring>{L"Another", L"sub", L"x.bmp"}));
-    EXPECT_EQ(SendMessageW(d.DirFile.hwnd(), LB_GETCURSEL, 0, 0), static_cast<LRESULT>(shown));
+    EXPECT_EQ(SendMessageW(d.DirFile.hWnd(), LB_GETCURSEL, 0, 0), static_cast<LRESULT>(shown));
 
     // Only files whose long names match, hidden ones left out, in order.
     std::vector<std::wstring> files;

@@ -71,7 +71,7 @@ const WindowCase kWindows[] = {
          frmAbout& a = Load<frmAbout>();
          auto icons = IconsOf(a.hWnd());
          PostMessageW(a.hWnd(), WM_COMMAND, MAKEWPARAM(a.cmdOK.id(), BN_CLICKED),
-                      reinterpret_cast<LPARAM>(a.cmdOK.hwnd()));
+                      reinterpret_cast<LPARAM>(a.cmdOK.hWnd()));
          f.M_H_ABOUT_Click();
          return icons;
      }},

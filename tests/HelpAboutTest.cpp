@@ -181,7 +181,7 @@ TEST_P(AboutBox, ShowsModallyAtItsPlaceWithItsPictureAndEscDoesNothing) {
                 GetClientRect(about, &client);
                 EXPECT_EQ(client.right, test::Px(4785));
                 EXPECT_EQ(client.bottom, test::Px(3210));
-                GetWindowRect(a->cmdOK.hwnd(), &ok);
+                GetWindowRect(a->cmdOK.hWnd(), &ok);
                 MapWindowPoints(nullptr, about, reinterpret_cast<POINT*>(&ok), 2);
                 EXPECT_EQ(ok.left, test::Px(3720));
                 EXPECT_EQ(ok.top, test::Px(2580));
@@ -190,7 +190,7 @@ TEST_P(AboutBox, ShowsModallyAtItsPlaceWithItsPictureAndEscDoesNothing) {
                 const LONG style = GetWindowLongW(about, GWL_STYLE);
                 EXPECT_FALSE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
                 EXPECT_FALSE(IsWindowEnabled(f.hWnd())) << "the other windows take no input";
-                EXPECT_EQ(GetFocus(), a->cmdOK.hwnd());
+                EXPECT_EQ(GetFocus(), a->cmdOK.hWnd());
                 EXPECT_EQ(a->cmdOK.Caption(), L"OK");
                 EXPECT_EQ(PixelsUnlike(picture, test::Snapshot(*a)), 0);
                 EXPECT_EQ(PixelsUnlike(picture, OnScreen(about)), 0) << "the picture reaches the screen";
@@ -203,7 +203,7 @@ TEST_P(AboutBox, ShowsModallyAtItsPlaceWithItsPictureAndEscDoesNothing) {
                 // Moved away, it must still open at its place the next time.
                 SetWindowPos(about, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
                 switch (GetParam()) {
-                    case AboutClose::OkButton: SendMessageW(a->cmdOK.hwnd(), BM_CLICK, 0, 0); break;
+                    case AboutClose::OkButton: SendMessageW(a->cmdOK.hWnd(), BM_CLICK, 0, 0); break;
                     case AboutClose::EnterOnOk: PostMessageW(GetFocus(), WM_KEYDOWN, VK_RETURN, 0); break;
                     case AboutClose::TitleBar: PostMessageW(about, WM_SYSCOMMAND, SC_CLOSE, 0); break;
                 }
@@ -264,13 +264,13 @@ TEST(MainWindow, Picture1ShowsItsPictureFromTheTopLeftCorner) {
     const platform::Picture picture = platform::LoadPictureResource(IDB_PICTURE1, test::Dpi());
     ASSERT_FALSE(picture.IsEmpty());
     EXPECT_EQ(PixelsUnlike(picture, test::Snapshot(f.Picture1)), 0);
-    EXPECT_EQ(PixelsUnlike(picture, OnScreen(f.Picture1.hwnd())), 0);
+    EXPECT_EQ(PixelsUnlike(picture, OnScreen(f.Picture1.hWnd())), 0);
     // The window opens with room for the whole column: its stored size is the client area's.
     RECT client{}, box{};
     GetClientRect(f.hWnd(), &client);
     EXPECT_EQ(client.right, test::Px(5220));
     EXPECT_EQ(client.bottom, test::Px(2940));
-    GetWindowRect(f.Picture1.hwnd(), &box);
+    GetWindowRect(f.Picture1.hWnd(), &box);
     MapWindowPoints(nullptr, f.hWnd(), reinterpret_cast<POINT*>(&box), 2);
     EXPECT_LE(box.bottom, client.bottom);
 }

@@ -163,7 +163,7 @@ Counts Measure() {
 
 void Command(frmCapture& f, int id) { SendMessageW(f.hWnd(), WM_COMMAND, MAKEWPARAM(id, 0), 0); }
 void Clicked(frmCapture& f, const platform::Control& c) {
-    SendMessageW(f.hWnd(), WM_COMMAND, MAKEWPARAM(c.id(), BN_CLICKED), reinterpret_cast<LPARAM>(c.hwnd()));
+    SendMessageW(f.hWnd(), WM_COMMAND, MAKEWPARAM(c.id(), BN_CLICKED), reinterpret_cast<LPARAM>(c.hWnd()));
 }
 
 class Session {
@@ -221,7 +221,7 @@ private:
     test::TempDir tmp_;
     int saves_ = 0;
 
-    HWND pic() const { return f_.picDisplay.hwnd(); }
+    HWND pic() const { return f_.picDisplay.hWnd(); }
 
     void release(int x, int y) {
         m_.ex = x;
@@ -284,7 +284,7 @@ private:
             case Op::Scroll: {
                 platform::ScrollBar& bar = st.a < 2 ? static_cast<platform::ScrollBar&>(f_.hsbDisplay) : f_.vsbDisplay;
                 const int before = bar.Value();
-                test::KeyMessages(bar.hwnd(), st.a == 0 ? VK_RIGHT : st.a == 1 ? VK_LEFT : st.a == 2 ? VK_DOWN : VK_UP);
+                test::KeyMessages(bar.hWnd(), st.a == 0 ? VK_RIGHT : st.a == 1 ? VK_LEFT : st.a == 2 ? VK_DOWN : VK_UP);
                 const int step = (st.a % 2 == 0 ? 1 : -1) * bar.SmallChange();
                 const int expected = std::clamp(before + step, 0, bar.Max());
                 if (bar.Value() != expected) scrollWrong_ = true;
@@ -292,7 +292,7 @@ private:
                 break;
             }
             case Op::Space:
-                test::KeyMessages(f_.chkAll.hwnd(), VK_SPACE);
+                test::KeyMessages(f_.chkAll.hWnd(), VK_SPACE);
                 toggleChkAll();
                 break;
             case Op::ClickAll:

@@ -65,7 +65,7 @@ void ExpectSteps(const platform::ScrollBar& bar, int max, int large, int small, 
     EXPECT_EQ(bar.LargeChange(), large);
     EXPECT_EQ(bar.SmallChange(), small);
     SCROLLINFO si{sizeof(si), SIF_RANGE};
-    GetScrollInfo(bar.hwnd(), SB_CTL, &si);
+    GetScrollInfo(bar.hWnd(), SB_CTL, &si);
     EXPECT_EQ(si.nMax - si.nMin, max) << "the bar's own range";
 }
 
@@ -185,14 +185,14 @@ TEST(Layout, AClientAreaTooSmallForTheLayoutGivesNoWindowANegativeSize) {
 
 // Clicks the left mouse button at a point of a control, through the system's input queue.
 void ClickAt(const platform::Control& c, int x, int y) {
-    test::MouseMoveTo(c.hwnd(), x, y);
+    test::MouseMoveTo(c.hWnd(), x, y);
     test::MouseClick();
 }
 
 bool Disabled(const platform::ScrollBar& bar) {
     SCROLLBARINFO info{};
     info.cbSize = sizeof(info);
-    return GetScrollBarInfo(bar.hwnd(), OBJID_CLIENT, &info) && (info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE);
+    return GetScrollBarInfo(bar.hWnd(), OBJID_CLIENT, &info) && (info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE);
 }
 
 TEST(Layout, AViewportLargerThanTheScreenLeavesBarsWithNothingToScroll) {
@@ -262,7 +262,7 @@ TEST(Layout, ANewMaxBelowTheValueMovesTheValueIntoRangeWithOneChange) {
     EXPECT_EQ(f.picDisplay.Top(), -150);
     EXPECT_EQ(PlaceOf(f.picDisplay).left, -n.widerMax);
     SCROLLINFO si{sizeof(si), SIF_POS};
-    GetScrollInfo(f.hsbDisplay.hwnd(), SB_CTL, &si);
+    GetScrollInfo(f.hsbDisplay.hWnd(), SB_CTL, &si);
     EXPECT_EQ(si.nPos, n.widerMax);
     // The move went through the scrolling, which takes the selection away.
     EXPECT_EQ(f.startX | f.startY | f.endX | f.endY, 0);
@@ -286,11 +286,11 @@ TEST(Layout, ScrolledToTheEndTheViewportShowsTheScreensLastColumnsAndRows) {
     platform::WaitForScreenUpdate();
 
     RECT client;
-    GetClientRect(f.picDummy.hwnd(), &client);
+    GetClientRect(f.picDummy.hWnd(), &client);
     EXPECT_EQ(client.right, f.picDummy.Width()) << "the scroll range counts every column of the viewport";
     EXPECT_EQ(client.bottom, f.picDummy.Height());
     const test::Pixels last = test::Cut(test::Snapshot(f.picDisplay), 640 - 8, 480 - 8, 8, 8);
-    const test::Pixels shown = BottomRightOnScreen(f.picDummy.hwnd(), 8, 8);
+    const test::Pixels shown = BottomRightOnScreen(f.picDummy.hWnd(), 8, 8);
     EXPECT_EQ(shown, last) << test::Differences(shown, last).size() << " of the last 8 x 8 pixels do not show";
 }
 
@@ -308,7 +308,7 @@ TEST_P(ScrollAfterDrag, ErasesTheOutlineAndZeroesTheCornersButKeepsTheMode) {
     ASSERT_NE(test::Snapshot(f.picDisplay), pattern);
 
     platform::ScrollBar& bar = vertical ? static_cast<platform::ScrollBar&>(f.vsbDisplay) : f.hsbDisplay;
-    SendMessageW(f.hWnd(), vertical ? WM_VSCROLL : WM_HSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(bar.hwnd()));
+    SendMessageW(f.hWnd(), vertical ? WM_VSCROLL : WM_HSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(bar.hWnd()));
     EXPECT_EQ(bar.Value(), vertical ? AtThisDpi().vSmall : AtThisDpi().hSmall);
     EXPECT_EQ(test::Snapshot(f.picDisplay), pattern);
     EXPECT_EQ(f.startX | f.startY | f.endX | f.endY, 0);

@@ -40,7 +40,7 @@ TEST(MainWindow, StartsEmptyInWholePictureModeWithTheTimerOff) {
     // The hidden buttons are passed over: the horizontal scroll bar has the focus.
     wchar_t cls[64] = {};
     GetClassNameW(GetFocus(), cls, 64);
-    EXPECT_EQ(GetFocus(), f.hsbDisplay.hwnd()) << "focus on a " << std::string(cls, cls + wcslen(cls))
+    EXPECT_EQ(GetFocus(), f.hsbDisplay.hWnd()) << "focus on a " << std::string(cls, cls + wcslen(cls))
                                                 << (GetFocus() == f.hWnd() ? " (the form)" : "");
     EXPECT_FALSE(f.cmdCapture.Visible());
     EXPECT_FALSE(f.cmdSave.Enabled());

@@ -61,7 +61,7 @@ TEST_P(PreviewOf, HasTheInsideAsItsClientAreaAndShowsItsPixels) {
     else
         f.chkAll.SetValue(0);
     ASSERT_TRUE(f.cmdView.Enabled());
-    test::ClickAt(f.cmdView.hwnd(), 5, 5);  // the user presses ﾌﾟﾚﾋﾞｭｰ
+    test::ClickAt(f.cmdView.hWnd(), 5, 5);  // the user presses ﾌﾟﾚﾋﾞｭｰ
     test::Settle(150);
 
     frmView* v = platform::Loaded<frmView>();
@@ -165,7 +165,7 @@ TEST(Preview, ASecondPreviewRefitsAndRefillsTheOpenWindowWhereItStands) {
     test::Settle(100);
 
     test::Drag(f, 530, 300, 340, 350);
-    test::ClickAt(f.cmdView.hwnd(), 5, 5);  // the main window comes to the front, then the preview again
+    test::ClickAt(f.cmdView.hWnd(), 5, 5);  // the main window comes to the front, then the preview again
     test::Settle(200);
     ASSERT_EQ(platform::Loaded<frmView>(), v);
     bool mainBehind = false;

@@ -23,7 +23,7 @@ int FileIndex(const platform::FileListBox& list, const std::wstring& name) {
 void ClickFile(const platform::FileListBox& list, const std::wstring& name, bool twice) {
     const int i = FileIndex(list, name);
     ASSERT_GE(i, 0);
-    test::ClickListItem(list.hwnd(), i, twice);
+    test::ClickListItem(list.hWnd(), i, twice);
 }
 
 enum class Where { DriveRoot, Work };
@@ -229,7 +229,7 @@ TEST(SaveAsDialog, ADriveThatIsNotReadyIsReportedAndThePreviousDriveComesBack) {
     EXPECT_TRUE(box.hasIcon(IDI_EXCLAMATION));
     EXPECT_EQ(box.buttons(), std::vector<int>{IDOK});
     EXPECT_EQ(StateOf(d), before) << "the previous drive is back, with its directory, files and text";
-    EXPECT_EQ(SendMessageW(d.drvFile.hwnd(), CB_GETCURSEL, 0, 0) >= 0 ? d.drvFile.Drive().substr(0, 2) : L"",
+    EXPECT_EQ(SendMessageW(d.drvFile.hWnd(), CB_GETCURSEL, 0, 0) >= 0 ? d.drvFile.Drive().substr(0, 2) : L"",
               before.drive.substr(0, 2));
 }
 
