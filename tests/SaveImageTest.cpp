@@ -47,7 +47,7 @@ void WriteOld(const test::TempDir& t, const std::wstring& name, DWORD attributes
     SetFileAttributesW(test::LongForm(t / name).c_str(), attributes);
 }
 
-using Fault = unsigned long (*)(platform::ReplaceStep);
+using Fault = unsigned long (*)(platform::ReplaceStep, const std::wstring&);
 
 // The steps of a replace that fail, for the length of a test.
 class Faults {
@@ -159,11 +159,11 @@ const FailureCase kFailures[] = {
          WriteOld(t, kLongName, FILE_ATTRIBUTE_HIDDEN);
      },
      ERROR_DISK_FULL, nullptr,
-     [](platform::ReplaceStep s) { return s == platform::ReplaceStep::Flush ? ERROR_DISK_FULL : 0ul; }},
+     [](platform::ReplaceStep s, const std::wstring&) { return s == platform::ReplaceStep::Flush ? ERROR_DISK_FULL : 0ul; }},
     {"move_fails_where_replace_is_missing", L"old.bmp",
      [](const test::TempDir& t) { WriteOld(t, L"old.bmp", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM); },
      ERROR_SHARING_VIOLATION, nullptr,
-     [](platform::ReplaceStep s) {
+     [](platform::ReplaceStep s, const std::wstring&) {
          return s == platform::ReplaceStep::Replace ? ERROR_NOT_SUPPORTED
                 : s == platform::ReplaceStep::Move  ? ERROR_SHARING_VIOLATION
                                                     : 0ul;
@@ -172,7 +172,7 @@ const FailureCase kFailures[] = {
     {"no_file_may_be_made_beside", L"old.bmp",
      [](const test::TempDir& t) { WriteOld(t, L"old.bmp", FILE_ATTRIBUTE_ARCHIVE); },
      ERROR_ACCESS_DENIED, nullptr,
-     [](platform::ReplaceStep s) { return s == platform::ReplaceStep::CreateBeside ? ERROR_ACCESS_DENIED : 0ul; }},
+     [](platform::ReplaceStep s, const std::wstring&) { return s == platform::ReplaceStep::CreateBeside ? ERROR_ACCESS_DENIED : 0ul; }},
     // Far more than a 32-bit process can hold: the cut's bitmap cannot be made.
     {"inside_too_large_to_hold", L"huge.bmp", [](const test::TempDir&) {}, 0,
      L"There is not enough memory for a picture of 29989 x 29979 pixels.", nullptr, 30000, 30000},
@@ -239,7 +239,7 @@ struct WriteCase {
 // Test names carry the case's name, not its bytes.
 void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
 
-unsigned long NoReplaceFile(platform::ReplaceStep s) {
+unsigned long NoReplaceFile(platform::ReplaceStep s, const std::wstring&) {
     return s == platform::ReplaceStep::Replace ? ERROR_NOT_SUPPORTED : 0ul;
 }
 
