@@ -1,6 +1,10 @@
-// The names handed to the file API: absolute, normalised, and in the \\?\ form once they are long.
+// The names handed to the file API: absolute, normalised, and in the \\?\ form once they are long;
+// a short name replaced again and again among leftovers beside it.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "platform/Error.h"
 #include "platform/FileWrite.h"
 #include "tests/Fixtures.h"
 
@@ -49,5 +53,33 @@ TEST_P(FileApiPath, IsAbsoluteNormalisedAndLongFormOnlyWhenLong) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FileApiPath, testing::ValuesIn(kPaths),
                          [](const testing::TestParamInfo<PathCase>& i) { return std::string(i.param.name); });
+
+// A file named ".BMP" alone, as OK on the bare directory gives: the names beside it are as short as
+// they may be, and leftovers of earlier runs that ended without cleaning up stand there, every
+// name of "~" and three hex digits among them.
+TEST(WriteFileWhole, AShortNameIsReplacedAgainAndAgainAmongLeftoversBesideIt) {
+    test::TempDir tmp;
+    for (unsigned i = 0; i < 0x1000; ++i) {
+        wchar_t name[8];
+        swprintf(name, 8, L"~%03x", i);
+        tmp.write(name, "left over");
+    }
+    tmp.write(L".BMP", "old");
+    const auto before = tmp.contents();
+    for (int i = 0; i < 120; ++i) {
+        const std::string bytes = "save " + std::to_string(i);
+        try {
+            platform::WriteFileWhole(tmp / L".BMP", [&](const platform::ByteSink& write) {
+                write(bytes.data(), bytes.size());
+            });
+        } catch (const platform::RuntimeError& e) {
+            FAIL() << "save " << i << " failed: " << std::string(e.Description().begin(), e.Description().end());
+        }
+        ASSERT_EQ(test::ReadFileBytes(tmp / L".BMP"), bytes);
+    }
+    auto after = tmp.contents();
+    ASSERT_EQ(after.size(), before.size()) << "nothing left beside it";
+    for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].first, before[i].first);
+}
 
 }  // namespace
