@@ -2,6 +2,8 @@
 // a short name replaced again and again among leftovers beside it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 
 #include "platform/Error.h"
@@ -55,31 +57,43 @@ INSTANTIATE_TEST_SUITE_P(Cases, FileApiPath, testing::ValuesIn(kPaths),
                          [](const testing::TestParamInfo<PathCase>& i) { return std::string(i.param.name); });
 
 // A file named ".BMP" alone, as OK on the bare directory gives: the names beside it are as short as
-// they may be, and leftovers of earlier runs that ended without cleaning up stand there, every
-// name of "~" and three hex digits among them.
+// they may be. At every save, leftovers of earlier runs that ended without cleaning up stand at the
+// first five names it tries, and stay there: over a hundred saves they pile up.
 TEST(WriteFileWhole, AShortNameIsReplacedAgainAndAgainAmongLeftoversBesideIt) {
     test::TempDir tmp;
-    for (unsigned i = 0; i < 0x1000; ++i) {
-        wchar_t name[8];
-        swprintf(name, 8, L"~%03x", i);
-        tmp.write(name, "left over");
-    }
     tmp.write(L".BMP", "old");
-    const auto before = tmp.contents();
-    for (int i = 0; i < 120; ++i) {
+    std::vector<std::wstring> names = tmp.names();
+    std::set<std::wstring> metThisSave;
+    int met = 0;
+    platform::SimulateReplaceFaults([&](platform::ReplaceStep step, const std::wstring& file) {
+        if (step == platform::ReplaceStep::Replace) metThisSave.clear();
+        if (step == platform::ReplaceStep::CreateBeside && metThisSave.size() < 5 && metThisSave.insert(file).second) {
+            // Where a leftover stands already, from an earlier save, it stays as it is.
+            HANDLE f = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+            if (f != INVALID_HANDLE_VALUE) {
+                CloseHandle(f);
+                names.push_back(file.substr(file.find_last_of(L'\\') + 1));
+            }
+            met += f != INVALID_HANDLE_VALUE || GetLastError() == ERROR_FILE_EXISTS;
+        }
+        return 0ul;
+    });
+    for (int i = 0; i < 101; ++i) {
         const std::string bytes = "save " + std::to_string(i);
         try {
             platform::WriteFileWhole(tmp / L".BMP", [&](const platform::ByteSink& write) {
                 write(bytes.data(), bytes.size());
             });
         } catch (const platform::RuntimeError& e) {
-            FAIL() << "save " << i << " failed: " << std::string(e.Description().begin(), e.Description().end());
+            ADD_FAILURE() << "save " << i << " failed: " << e.Description();
+            break;
         }
         ASSERT_EQ(test::ReadFileBytes(tmp / L".BMP"), bytes);
     }
-    auto after = tmp.contents();
-    ASSERT_EQ(after.size(), before.size()) << "nothing left beside it";
-    for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].first, before[i].first);
+    platform::SimulateReplaceFaults(nullptr);
+    EXPECT_EQ(met, 101 * 5) << "every save met five leftovers";
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(tmp.names(), names) << "nothing else beside it";
 }
 
 }  // namespace

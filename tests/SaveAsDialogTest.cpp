@@ -346,14 +346,6 @@ const TypedCase kTyped[] = {
     {"long_form_of_a_drive_path", L"\\\\?\\{D}\\long form", L"\\\\?\\{D}\\long form.BMP", L""},
 };
 
-// Names alone, attributes and bytes left out, in order.
-std::vector<std::wstring> Names(const std::vector<std::pair<std::wstring, std::string>>& contents) {
-    std::vector<std::wstring> names;
-    for (const auto& [name, bytes] : contents) names.push_back(name.substr(0, name.rfind(L" [")));
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class SaveAsTypedName : public testing::TestWithParam<TypedCase> {};
 
 TEST_P(SaveAsTypedName, SavesThereOrSaysWhyAndLeavesNothingElse) {
@@ -367,6 +359,7 @@ TEST_P(SaveAsTypedName, SavesThereOrSaysWhyAndLeavesNothingElse) {
         ASSERT_TRUE(holder->held());
     }
     const auto before = tmp.contents();
+    const auto namesBefore = tmp.names();
     frmCapture& main = test::StartMainWindow();
     test::PaintPattern(main.picDisplay);
     const test::Pixels picture = test::Snapshot(main.picDisplay);
@@ -388,12 +381,12 @@ TEST_P(SaveAsTypedName, SavesThereOrSaysWhyAndLeavesNothingElse) {
         EXPECT_FALSE(box.seen()) << box.text();
         const std::wstring file = accepted.rfind(L"\\\\?\\", 0) == 0 ? accepted : test::LongForm(tmp / accepted);
         EXPECT_EQ(test::ReadBmp(file), picture);
-        std::vector<std::wstring> expected = Names(before);
+        std::vector<std::wstring> expected = namesBefore;
         const std::wstring name = accepted.substr(accepted.find_last_of(L'\\') + 1);
         const std::wstring relative = accepted.rfind(L"\\\\?\\", 0) == 0 ? name : accepted;
         if (std::find(expected.begin(), expected.end(), relative) == expected.end()) expected.push_back(relative);
         std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(Names(tmp.contents()), expected) << "nothing beside it, nothing anywhere else";
+        EXPECT_EQ(tmp.names(), expected) << "nothing beside it, nothing anywhere else";
     } else {
         ASSERT_TRUE(box.seen());
         EXPECT_EQ(box.text(), L"Can not write '" + accepted + L"'." + c.description);

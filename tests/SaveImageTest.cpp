@@ -59,14 +59,6 @@ public:
     ~Faults() { platform::SimulateReplaceFaults(nullptr); }
 };
 
-// Names alone, attributes and bytes left out, in order.
-std::vector<std::wstring> Names(const std::vector<std::pair<std::wstring, std::string>>& contents) {
-    std::vector<std::wstring> names;
-    for (const auto& [name, bytes] : contents) names.push_back(name.substr(0, name.rfind(L" [")));
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST(SaveImage, WholePictureModeWritesTheWholePicturePixelForPixel) {
     test::TempDir tmp;
     frmCapture& f = test::StartMainWindow();
@@ -305,7 +297,7 @@ TEST_P(SaveImageWrite, WritesThePictureKeepsTheAttributesAndLeavesNoOtherFile) {
     MakeLongDirs(tmp);
     if (c.oldAttributes) WriteOld(tmp, *c.path, c.oldAttributes);
     const Faults faults(c.fault);
-    std::vector<std::wstring> namesAfter = Names(tmp.contents());
+    std::vector<std::wstring> namesAfter = tmp.names();
     if (!c.oldAttributes) namesAfter.push_back(*c.path);
     std::sort(namesAfter.begin(), namesAfter.end());
     frmCapture& f = test::StartMainWindow();
@@ -326,7 +318,7 @@ TEST_P(SaveImageWrite, WritesThePictureKeepsTheAttributesAndLeavesNoOtherFile) {
     const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
     // The content is new, so the archive flag is set whatever it was.
     EXPECT_EQ(GetFileAttributesW(test::LongForm(path).c_str()) & kept, c.oldAttributes | FILE_ATTRIBUTE_ARCHIVE);
-    EXPECT_EQ(Names(tmp.contents()), namesAfter) << "no file of the save's own is left beside it";
+    EXPECT_EQ(tmp.names(), namesAfter) << "no file of the save's own is left beside it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveImageWrite, testing::ValuesIn(kWrites),
@@ -384,7 +376,7 @@ TEST_P(SaveImageLeftBeside, TheMessageNamesTheFilesBesideThePathThatHoldTheNewPi
     ASSERT_TRUE(script.finished());
 
     std::wstring newFile, oldFile;
-    for (const std::wstring& name : Names(tmp.contents())) {
+    for (const std::wstring& name : tmp.names()) {
         if (test::ReadBmp(tmp / name) == picture) newFile = name;
         if (test::ReadFileBytes(tmp / name) == "an old picture") oldFile = name;
     }
@@ -392,7 +384,7 @@ TEST_P(SaveImageLeftBeside, TheMessageNamesTheFilesBesideThePathThatHoldTheNewPi
     ASSERT_NE(oldFile, L"") << "so is the old one";
     EXPECT_NE(newFile, L"old.bmp");
     EXPECT_EQ(oldFile == L"old.bmp", c.oldAtThePath);
-    EXPECT_EQ(Names(tmp.contents()).size(), 2u) << "no other file";
+    EXPECT_EQ(tmp.names().size(), 2u) << "no other file";
     ASSERT_TRUE(box.seen());
     EXPECT_EQ(box.text(), L"Can not write '" + path + L"'." + platform::SystemErrorText(ERROR_WRITE_PROTECT) +
                               L" The new picture is in '" + (tmp / newFile) + L"'." +
@@ -426,6 +418,7 @@ TEST_P(SaveImageScanner, TheSaveWaitsForAMomentThenSucceedsOrFailsKeepingTheOldF
     test::TempDir tmp;
     WriteOld(tmp, L"old.bmp", FILE_ATTRIBUTE_ARCHIVE);
     const auto before = tmp.contents();
+    const auto namesBefore = tmp.names();
     std::unique_ptr<test::HeldFile> scanner;
     int tries = 0;
     platform::SimulateReplaceFaults([&](platform::ReplaceStep s, const std::wstring& file) {
@@ -449,7 +442,7 @@ TEST_P(SaveImageScanner, TheSaveWaitsForAMomentThenSucceedsOrFailsKeepingTheOldF
     if (c.saved) {
         EXPECT_FALSE(box.seen()) << box.text();
         EXPECT_EQ(test::ReadBmp(path), picture);
-        EXPECT_EQ(Names(tmp.contents()), Names(before)) << "nothing beside it";
+        EXPECT_EQ(tmp.names(), namesBefore) << "nothing beside it";
     } else {
         ASSERT_TRUE(box.seen());
         EXPECT_EQ(box.text(), L"Can not write '" + path + L"'." + platform::SystemErrorText(ERROR_SHARING_VIOLATION));
