@@ -223,8 +223,15 @@ public:
             Remove(beside_);
             throw;
         }
-        do backup_ = NameBeside(target_);
-        while (There(backup_));
+        // The backup name is one that nothing stands at; ReplaceFileW makes it.
+        for (unsigned attempt = 0;; ++attempt) {
+            backup_ = NameBeside(target_);
+            if (!There(backup_) && backup_ != beside_) break;
+            if (attempt == 63) {
+                Remove(beside_);
+                Fail(ERROR_FILE_EXISTS);
+            }
+        }
         TakePlace();
     }
 
@@ -259,8 +266,9 @@ private:
             Fail(error);
         }
         if (targetThere) {
-            // Both kept their names: the old file is whole in its place.
-            Remove(backup_);
+            // Both kept their names: the old file is whole in its place, and whatever stands at
+            // the backup name is no more than a copy of it.
+            if (There(backup_)) Remove(backup_);
             // Not every file system has ReplaceFileW; the move replaces the old file in one step.
             // Another program's hold is waited out, not gone round.
             if (!Patience::Momentary(error)) {
