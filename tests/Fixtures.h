@@ -1,4 +1,5 @@
-// Everything the tests share, one include: pixels, windows on the desktop and DPI, input, dialogs, files, clipboard.
+// Everything the tests share, one include: pixels, windows on the desktop and DPI, input, dialogs, files,
+// clipboard, helper processes.
 #pragma once
 #include "platform/Runtime.h"
 #include "tests/fixtures/Clipboard.h"
@@ -7,3 +8,4 @@
 #include "tests/fixtures/Files.h"
 #include "tests/fixtures/Input.h"
 #include "tests/fixtures/Pixels.h"
+#include "tests/fixtures/Processes.h"

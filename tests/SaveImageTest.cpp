@@ -324,38 +324,37 @@ TEST_P(SaveImageWrite, WritesThePictureKeepsTheAttributesAndLeavesNoOtherFile) {
 INSTANTIATE_TEST_SUITE_P(Cases, SaveImageWrite, testing::ValuesIn(kWrites),
                          [](const testing::TestParamInfo<WriteCase>& i) { return std::string(i.param.name); });
 
+// Save As of the whole picture to `path`, with the steps of the replace going as `fault` says for
+// the length of the save; the picture saved.
+test::Pixels SaveWholePicture(const std::wstring& path, platform::ReplaceFault fault) {
+    platform::SimulateReplaceFaults(std::move(fault));
+    const Faults faults(nullptr);
+    frmCapture& f = test::StartMainWindow();
+    test::PaintPattern(f.picDisplay);
+    test::Pixels picture = test::Snapshot(f.picDisplay);
+    auto script = Accept(path);
+    f.M_F_SAVE_Click();
+    EXPECT_TRUE(script.finished());
+    return picture;
+}
+
 // Failures after which the new picture cannot leave the name beside the path: the message says
 // where it is, and where the old file is when that is not at the path.
 struct LeftCase {
     const char* name;
-    Fault fault;
+    DWORD replaceError;  // ReplaceFileW's; the move of the new file to the path fails too
+    bool restoreFails, removeFails;
     bool oldAtThePath;  // else under the backup name beside it
 };
 // Test names carry the case's name, not its bytes.
 void PrintTo(const LeftCase& c, std::ostream* os) { *os << c.name; }
 
 const LeftCase kLeft[] = {
-    {"neither_the_new_file_nor_the_old_one_can_take_the_name",
-     [](platform::ReplaceStep s, const std::wstring&) {
-         return s == platform::ReplaceStep::Replace                                      ? ERROR_UNABLE_TO_MOVE_REPLACEMENT_2
-                : s == platform::ReplaceStep::Move || s == platform::ReplaceStep::Restore ? ERROR_WRITE_PROTECT
-                                                                                          : 0ul;
-     },
+    {"neither_the_new_file_nor_the_old_one_can_take_the_name", ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, true, false,
      false},
-    {"the_old_file_comes_back_and_the_new_one_cannot_be_removed",
-     [](platform::ReplaceStep s, const std::wstring&) {
-         return s == platform::ReplaceStep::Replace                                     ? ERROR_UNABLE_TO_MOVE_REPLACEMENT_2
-                : s == platform::ReplaceStep::Move || s == platform::ReplaceStep::Remove ? ERROR_WRITE_PROTECT
-                                                                                         : 0ul;
-     },
+    {"the_old_file_comes_back_and_the_new_one_cannot_be_removed", ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, false, true,
      true},
-    {"replace_and_move_fail_and_the_new_file_cannot_be_removed",
-     [](platform::ReplaceStep s, const std::wstring&) {
-         return s == platform::ReplaceStep::Replace                                     ? ERROR_INVALID_PARAMETER
-                : s == platform::ReplaceStep::Move || s == platform::ReplaceStep::Remove ? ERROR_WRITE_PROTECT
-                                                                                         : 0ul;
-     },
-     true},
+    {"replace_and_move_fail_and_the_new_file_cannot_be_removed", ERROR_INVALID_PARAMETER, false, true, true},
 };
 
 class SaveImageLeftBeside : public testing::TestWithParam<LeftCase> {};
@@ -364,16 +363,14 @@ TEST_P(SaveImageLeftBeside, TheMessageNamesTheFilesBesideThePathThatHoldTheNewPi
     const LeftCase& c = GetParam();
     test::TempDir tmp;
     WriteOld(tmp, L"old.bmp", FILE_ATTRIBUTE_ARCHIVE);
-    const Faults faults(c.fault);
-    frmCapture& f = test::StartMainWindow();
-    test::PaintPattern(f.picDisplay);
-    const test::Pixels picture = test::Snapshot(f.picDisplay);
     const std::wstring path = tmp / L"old.bmp";
-
     test::MessageBoxWatcher box(L"Vistrel", IDOK);
-    auto script = Accept(path);
-    f.M_F_SAVE_Click();
-    ASSERT_TRUE(script.finished());
+    const test::Pixels picture = SaveWholePicture(path, [&c](platform::ReplaceStep s, const std::wstring&) {
+        using S = platform::ReplaceStep;
+        if (s == S::Replace) return c.replaceError;
+        const bool fails = s == S::Move || (s == S::Restore && c.restoreFails) || (s == S::Remove && c.removeFails);
+        return fails ? static_cast<DWORD>(ERROR_WRITE_PROTECT) : 0ul;
+    });
 
     std::wstring newFile, oldFile;
     for (const std::wstring& name : tmp.names()) {
@@ -421,21 +418,13 @@ TEST_P(SaveImageScanner, TheSaveWaitsForAMomentThenSucceedsOrFailsKeepingTheOldF
     const auto namesBefore = tmp.names();
     std::unique_ptr<test::HeldFile> scanner;
     int tries = 0;
-    platform::SimulateReplaceFaults([&](platform::ReplaceStep s, const std::wstring& file) {
+    const std::wstring path = tmp / L"old.bmp";
+    test::MessageBoxWatcher box(L"Vistrel", IDOK);
+    const test::Pixels picture = SaveWholePicture(path, [&](platform::ReplaceStep s, const std::wstring& file) {
         if (s == platform::ReplaceStep::Replace && tries++ == 0)
             scanner = std::make_unique<test::HeldFile>(file, c.milliseconds, c.sharingDelete);
         return 0ul;
     });
-    const Faults faults(nullptr);  // ends the simulation with the test
-    frmCapture& f = test::StartMainWindow();
-    test::PaintPattern(f.picDisplay);
-    const test::Pixels picture = test::Snapshot(f.picDisplay);
-    const std::wstring path = tmp / L"old.bmp";
-
-    test::MessageBoxWatcher box(L"Vistrel", IDOK);
-    auto script = Accept(path);
-    f.M_F_SAVE_Click();
-    ASSERT_TRUE(script.finished());
     ASSERT_TRUE(scanner && scanner->held());
     EXPECT_GT(tries, 1) << "the replace met the scanner and was tried again";
 
