@@ -6,6 +6,7 @@
 
 #include "output/frmFile.h"
 #include "platform/Error.h"
+#include "platform/Messages.h"
 #include "resources/Texts.h"
 #include "tests/Fixtures.h"
 
@@ -291,7 +292,7 @@ struct TypedCase {
 // Test names carry the case's name, not its bytes.
 void PrintTo(const TypedCase& c, std::ostream* os) { *os << c.name; }
 
-const std::wstring kDevice = texts::kDeviceName, kDevicePath = texts::kDevicePath;
+const std::wstring kDevice = platform::messages::kDeviceName, kDevicePath = platform::messages::kDevicePath;
 const std::wstring kLongDirs = std::wstring(125, L'a') + L"\\" + std::wstring(125, L'b');
 const std::wstring kLongestName = std::wstring(251, L'n') + L".bmp";
 
@@ -356,8 +357,8 @@ TEST_P(SaveAsTypedName, SavesThereOrSaysWhyAndLeavesNothingElse) {
     const test::Pixels picture = test::Snapshot(main.picDisplay);
     const std::wstring typed = Replace(c.typed, L"{D}", tmp.path()), accepted = Replace(c.accepted, L"{D}", tmp.path());
 
-    test::MessageBoxWatcher ask(L"保存ファイルネーム", IDYES);
-    test::MessageBoxWatcher box(L"Vistrel", IDOK);
+    test::MessageBoxWatcher ask(texts::kConfirmNameTitle, IDYES);
+    test::MessageBoxWatcher box(texts::kProductTitle, IDOK);
     test::ModalScript script({[&] {
         frmFile& d = *platform::Loaded<frmFile>();
         test::TypeInto(d.txtFile.hWnd(), typed);
@@ -380,7 +381,7 @@ TEST_P(SaveAsTypedName, SavesThereOrSaysWhyAndLeavesNothingElse) {
         EXPECT_EQ(tmp.names(), expected) << "nothing beside it, nothing anywhere else";
     } else {
         ASSERT_TRUE(box.seen());
-        EXPECT_EQ(box.text(), L"Can not write '" + accepted + L"'." + c.description);
+        EXPECT_EQ(box.text(), texts::CannotWrite(accepted, c.description));
         holder.reset();
         EXPECT_EQ(tmp.contents(), before) << "nothing written, the old file as it was, nothing beside it";
     }

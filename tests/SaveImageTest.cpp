@@ -365,7 +365,7 @@ TEST_P(SaveImageLeftBeside, TheMessageNamesTheFilesBesideThePathThatHoldTheNewPi
     test::TempDir tmp;
     WriteOld(tmp, L"old.bmp", FILE_ATTRIBUTE_ARCHIVE);
     const std::wstring path = tmp / L"old.bmp";
-    test::MessageBoxWatcher box(L"Vistrel", IDOK);
+    test::MessageBoxWatcher box(texts::kProductTitle, IDOK);
     const test::Pixels picture = SaveWholePicture(path, [&c](platform::ReplaceStep s, const std::wstring&) {
         using S = platform::ReplaceStep;
         if (s == S::Replace) return c.replaceError;
@@ -384,9 +384,9 @@ TEST_P(SaveImageLeftBeside, TheMessageNamesTheFilesBesideThePathThatHoldTheNewPi
     EXPECT_EQ(oldFile == L"old.bmp", c.oldAtThePath);
     EXPECT_EQ(tmp.names().size(), 2u) << "no other file";
     ASSERT_TRUE(box.seen());
-    EXPECT_EQ(box.text(), L"Can not write '" + path + L"'." + platform::SystemErrorText(ERROR_WRITE_PROTECT) +
-                              L" The new picture is in '" + (tmp / newFile) + L"'." +
-                              (c.oldAtThePath ? L"" : L" The old file is in '" + (tmp / oldFile) + L"'."));
+    const std::wstring oldLeft = c.oldAtThePath ? L"" : platform::messages::OldFileLeftAt(tmp / oldFile);
+    EXPECT_EQ(box.text(), texts::CannotWrite(path, platform::SystemErrorText(ERROR_WRITE_PROTECT) +
+                                                       platform::messages::PictureLeftAt(tmp / newFile) + oldLeft));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveImageLeftBeside, testing::ValuesIn(kLeft),
@@ -420,7 +420,7 @@ TEST_P(SaveImageScanner, TheSaveWaitsForAMomentThenSucceedsOrFailsKeepingTheOldF
     std::unique_ptr<test::HeldFile> scanner;
     int tries = 0;
     const std::wstring path = tmp / L"old.bmp";
-    test::MessageBoxWatcher box(L"Vistrel", IDOK);
+    test::MessageBoxWatcher box(texts::kProductTitle, IDOK);
     const test::Pixels picture = SaveWholePicture(path, [&](platform::ReplaceStep s, const std::wstring& file) {
         if (s == platform::ReplaceStep::Replace && tries++ == 0)
             scanner = std::make_unique<test::HeldFile>(file, c.milliseconds, c.sharingDelete);
@@ -435,7 +435,7 @@ TEST_P(SaveImageScanner, TheSaveWaitsForAMomentThenSucceedsOrFailsKeepingTheOldF
         EXPECT_EQ(tmp.names(), namesBefore) << "nothing beside it";
     } else {
         ASSERT_TRUE(box.seen());
-        EXPECT_EQ(box.text(), L"Can not write '" + path + L"'." + platform::SystemErrorText(ERROR_SHARING_VIOLATION));
+        EXPECT_EQ(box.text(), texts::CannotWrite(path, platform::SystemErrorText(ERROR_SHARING_VIOLATION)));
         EXPECT_EQ(test::ReadFileBytes(path), "an old picture");
         // The new file is deleted while the scanner holds it; it goes when the scanner lets go.
         ASSERT_TRUE(scanner->waitUntilLetGo(20000));

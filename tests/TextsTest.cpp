@@ -41,6 +41,12 @@ const TextCase kTexts[] = {
      L"The picture has no pixels: its width or height is 0."},
     {"picture_too_large_for_bmp", platform::messages::kPictureTooLargeForBmp,
      L"The picture is too large for a BMP file."},
+    {"device_name", platform::messages::kDeviceName,
+     L"The name is a device's (such as NUL, CON, COM1 or LPT1, with any extension), not a file's: nothing was written."},
+    {"device_path", platform::messages::kDevicePath,
+     L"The path names a device, not a file in a folder: nothing was written."},
+    {"picture_left_at", platform::messages::PictureLeftAt(L"C:\\a.bmp~1"), L" The new picture is in 'C:\\a.bmp~1'."},
+    {"old_file_left_at", platform::messages::OldFileLeftAt(L"C:\\a.bmp~2"), L" The old file is in 'C:\\a.bmp~2'."},
 };
 
 class Texts : public testing::TestWithParam<TextCase> {};
