@@ -101,7 +101,10 @@ HWND Window::createOwn(DWORD exStyle, DWORD style, const wchar_t* text, int x, i
 
 HWND Window::createStandard(const wchar_t* cls, DWORD exStyle, DWORD style, const wchar_t* text, int x, int y, int w,
                             int h, HWND parent, int id) {
-    HWND hwnd = CreateWindowExW(exStyle, cls, text, style, x, y, w, h, parent,
+    // Clipped by their siblings: a control moved over another's place must not draw there, or the
+    // other, moved next, takes those pixels along as its own (a resized window's column would carry
+    // pieces of the scroll bar).
+    HWND hwnd = CreateWindowExW(exStyle, cls, text, style | WS_CLIPSIBLINGS, x, y, w, h, parent,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     if (!hwnd) return nullptr;
     hwnd_ = hwnd;
