@@ -191,6 +191,22 @@ HICON FolderIcon(bool open) {
     return open ? openIcon.get() : closedIcon.get();
 }
 
+// Enter in a list acts on its chosen entry, as a double click does, rather than pressing the
+// dialog's default button. Its way there: the dialog asks the list whether it wants the key, the
+// key goes down, and its character follows.
+enum class EnterStep { None, Asked, Pressed, Typed };
+EnterStep EnterStepOf(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_GETDLGCODE: {
+            const auto* m = reinterpret_cast<const MSG*>(lp);
+            return m && m->message == WM_KEYDOWN && m->wParam == VK_RETURN ? EnterStep::Asked : EnterStep::None;
+        }
+        case WM_KEYDOWN: return wp == VK_RETURN ? EnterStep::Pressed : EnterStep::None;
+        case WM_CHAR: return wp == L'\r' ? EnterStep::Typed : EnterStep::None;
+        default: return EnterStep::None;
+    }
+}
+
 }  // namespace
 
 // ---- DriveListBox ----
@@ -335,7 +351,10 @@ void DirListBox::fill() {
 }
 
 void DirListBox::onCommand(int code) {
-    if (code != LBN_DBLCLK) return;
+    if (code == LBN_DBLCLK) openChosen();
+}
+
+void DirListBox::openChosen() {
     const LRESULT i = SendMessageW(hwnd(), LB_GETCURSEL, 0, 0);
     if (i < 0 || static_cast<size_t>(i) >= entries_.size()) return;
     try {
@@ -347,6 +366,12 @@ void DirListBox::onCommand(int code) {
 }
 
 LRESULT DirListBox::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (EnterStepOf(msg, wp, lp)) {
+        case EnterStep::Asked: return defaultProc(msg, wp, lp) | DLGC_WANTMESSAGE;
+        case EnterStep::Pressed: openChosen(); return 0;
+        case EnterStep::Typed: return 0;
+        case EnterStep::None: break;
+    }
     const LRESULT result = defaultProc(msg, wp, lp);
     if (msg == WM_SETFONT) {
         // An owner-drawn list measures its lines once, when it is made; the font comes later.
@@ -447,6 +472,19 @@ void FileListBox::onCommand(int code) {
 }
 
 LRESULT FileListBox::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    // With no file chosen, Enter is left to the dialog.
+    switch (EnterStepOf(msg, wp, lp)) {
+        case EnterStep::Asked:
+            return defaultProc(msg, wp, lp) | (ListIndex() >= 0 ? DLGC_WANTMESSAGE : 0);
+        case EnterStep::Pressed:
+            if (ListIndex() >= 0) {
+                raiseClick();
+                if (DblClick) DblClick();
+            }
+            return 0;
+        case EnterStep::Typed: return 0;
+        case EnterStep::None: break;
+    }
     // The second press of a double click counts as a press of its own: its DblClick gets a Click first.
     if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) clickedSincePress_ = false;
     return defaultProc(msg, wp, lp);
