@@ -10,14 +10,16 @@
 
 namespace {
 
-// Whole notches as the wheel gives them, and the deltas a fine wheel sends.
+// A whole notch, as the wheel gives it; a fine wheel sends smaller deltas.
 constexpr int kNotch = WHEEL_DELTA;
+// A scroll value counted in small changes from Max rather than from 0: kAtMax is Max, kAtMax - 1 a line short of it.
+constexpr int kAtMax = 1000;
 
 struct Turn {
     int delta;
     bool sideways, withShift;
-    // After the turn: each bar's value in its own small changes (-1: at Max), and the Change
-    // events (each one a ResetSelection) it raised.
+    // After the turn: each bar's value in its own small changes, and the Change events (each one a
+    // ResetSelection) the turn raised.
     int vLines, hLines, changes;
 };
 
@@ -26,7 +28,7 @@ enum class Over { Picture, VerticalBar, HorizontalBar, CheckBox, Column };
 struct WheelCase {
     const char* name;
     Over over;  // where the pointer is
-    int vStartLines;  // the vertical bar's value before the first turn, in its small changes; -1: at Max
+    int vStartLines;  // the vertical bar's value before the first turn, in its small changes
     std::vector<Turn> turns;
 };
 void PrintTo(const WheelCase& c, std::ostream* os) { *os << c.name; }
@@ -46,8 +48,10 @@ const WheelCase kWheelCases[] = {
     {"over_chkAll", Over::CheckBox, 0, {{-kNotch, false, false, 1, 0, 1}, {kNotch, true, false, 1, 1, 1}}},
     {"over_the_column_beside_the_controls", Over::Column, 0,
      {{-kNotch, false, false, 1, 0, 1}, {kNotch, true, false, 1, 1, 1}}},
-    {"at_max_it_stays_and_nothing_runs", Over::Picture, -1, {{-kNotch, false, false, -1, 0, 0}}},
-    {"at_zero_a_turn_up_stays_and_nothing_runs", Over::Picture, 0, {{kNotch, false, false, 0, 0, 0}}},
+    {"at_max_it_stays_and_nothing_runs", Over::Picture, kAtMax,
+     {{-kNotch, false, false, kAtMax, 0, 0}, {kNotch, false, false, kAtMax - 1, 0, 1}}},
+    {"at_zero_a_turn_up_stays_and_nothing_runs", Over::Picture, 0,
+     {{kNotch, false, false, 0, 0, 0}, {-kNotch, false, false, 1, 0, 1}}},
 };
 
 class MouseWheel : public testing::TestWithParam<WheelCase> {};
@@ -60,7 +64,9 @@ TEST_P(MouseWheel, ScrollsThePictureBySmallChangeAndRunsChangeOncePerMove) {
     const int vSmall = f.vsbDisplay.SmallChange(), hSmall = f.hsbDisplay.SmallChange();
     ASSERT_GT(f.vsbDisplay.Max(), 4 * vSmall) << "room to scroll both ways";
     ASSERT_GT(f.hsbDisplay.Max(), 4 * hSmall);
-    auto value = [](const platform::ScrollBar& bar, int lines) { return lines < 0 ? bar.Max() : lines * bar.SmallChange(); };
+    auto value = [](const platform::ScrollBar& bar, int lines) {
+        return lines > kAtMax / 2 ? bar.Max() - (kAtMax - lines) * bar.SmallChange() : lines * bar.SmallChange();
+    };
     f.vsbDisplay.SetValue(value(f.vsbDisplay, c.vStartLines));
     int changes = 0;
     for (platform::ScrollBar* bar : {static_cast<platform::ScrollBar*>(&f.vsbDisplay),
@@ -71,7 +77,7 @@ TEST_P(MouseWheel, ScrollsThePictureBySmallChangeAndRunsChangeOncePerMove) {
         };
     // Where a user's hand holds it.
     switch (c.over) {
-        case Over::Picture: test::MouseMoveTo(f.picDisplay.hwnd(), 60, 50); break;
+        case Over::Picture: test::MouseMoveTo(f.picDummy.hwnd(), 60, 50); break;  // the viewport stays put
         case Over::VerticalBar: test::MouseMoveTo(f.vsbDisplay.hwnd(), 5, 60); break;
         case Over::HorizontalBar: test::MouseMoveTo(f.hsbDisplay.hwnd(), 60, 5); break;
         case Over::CheckBox: test::MouseMoveTo(f.chkAll.hwnd(), 5, 5); break;
