@@ -10,6 +10,16 @@
 
 namespace {
 
+// An outer size as the system's sizing loop gives it for a drag of the bottom-right corner: first
+// asked with WM_SIZING, then set.
+void SizeAsTheSystemDoes(HWND window, int width, int height) {
+    RECT r = platform::OuterRect(window);
+    r.right = r.left + width;
+    r.bottom = r.top + height;
+    SendMessageW(window, WM_SIZING, WMSZ_BOTTOMRIGHT, reinterpret_cast<LPARAM>(&r));
+    SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 // The window as the screen shows it. The focused control's caret blinks and is left out.
 test::Pixels Shown(HWND window) {
     RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -33,7 +43,14 @@ std::string Describe(const test::Pixels& a, const test::Pixels& b) {
            ")-(" + std::to_string(r) + "," + std::to_string(btm) + ") of the window";
 }
 
-TEST(ResizeRepaint, AfterASequenceOfSizesTheWindowLooksAsOneFreshlyShownAtTheLastSize) {
+// How the sizes come: a drag of the frame's corner with real input, or the messages the system's
+// sizing loop sends, one size after another.
+enum class Hand { RealDrag, SizingMessages };
+const char* NameOf(Hand h) { return h == Hand::RealDrag ? "a_real_drag" : "sizing_messages"; }
+void PrintTo(Hand h, std::ostream* os) { *os << NameOf(h); }
+class ResizeRepaint : public testing::TestWithParam<Hand> {};
+
+TEST_P(ResizeRepaint, AfterASequenceOfSizesTheWindowLooksAsOneFreshlyShownAtTheLastSize) {
     // NEIGHBOUR
     frmCapture& f = test::StartMainWindow();
     SetWindowPos(f.hWnd(), HWND_TOP, 30, 20, 0, 0, SWP_NOSIZE);
@@ -43,11 +60,18 @@ TEST(ResizeRepaint, AfterASequenceOfSizesTheWindowLooksAsOneFreshlyShownAtTheLas
     // anyway, so the drag ends with steps outwards that are not.
     const SIZE steps[] = {{436, 282}, {496, 312}, {476, 302}, {700, 420}, {701, 421}, {703, 423}, {560, 520},
                           {380, 260}, {420, 290}, {460, 290}, {520, 350}, {500, 340}};
-    // The bottom-right corner of the frame, dragged by a user's hand.
-    const RECT start = platform::OuterRect(f.hWnd());
-    std::vector<POINT> path;
-    for (const SIZE& s : steps) path.push_back({start.left + s.cx - 2, start.top + s.cy - 2});
-    test::DragOnScreen({start.right - 2, start.bottom - 2}, path, 60);
+    if (GetParam() == Hand::RealDrag) {
+        // The bottom-right corner of the frame, dragged by a user's hand.
+        const RECT start = platform::OuterRect(f.hWnd());
+        std::vector<POINT> path;
+        for (const SIZE& s : steps) path.push_back({start.left + s.cx - 2, start.top + s.cy - 2});
+        test::DragOnScreen({start.right - 2, start.bottom - 2}, path, 60);
+    } else {
+        for (const SIZE& s : steps) {
+            SizeAsTheSystemDoes(f.hWnd(), s.cx, s.cy);
+            test::Settle(30);  // the window paints between two moves of the pointer
+        }
+    }
     const RECT place = platform::OuterRect(f.hWnd());
     ASSERT_EQ(place.right - place.left, steps[std::size(steps) - 1].cx);
     ASSERT_EQ(place.bottom - place.top, steps[std::size(steps) - 1].cy);
@@ -64,5 +88,8 @@ TEST(ResizeRepaint, AfterASequenceOfSizesTheWindowLooksAsOneFreshlyShownAtTheLas
     const test::Pixels shown = Shown(fresh.hWnd());
     EXPECT_TRUE(resized == shown) << Describe(resized, shown);
 }
+
+INSTANTIATE_TEST_SUITE_P(By, ResizeRepaint, testing::Values(Hand::RealDrag, Hand::SizingMessages),
+                         [](const testing::TestParamInfo<Hand>& i) { return std::string(NameOf(i.param)); });
 
 }  // namespace
