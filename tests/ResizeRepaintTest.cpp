@@ -51,7 +51,9 @@ void PrintTo(Hand h, std::ostream* os) { *os << NameOf(h); }
 class ResizeRepaint : public testing::TestWithParam<Hand> {};
 
 TEST_P(ResizeRepaint, AfterASequenceOfSizesTheWindowLooksAsOneFreshlyShownAtTheLastSize) {
-    // NEIGHBOUR
+    // Another program's window beneath ours, as on any desktop: the parts a smaller window uncovers are its.
+    test::Neighbour neighbour;
+    ASSERT_TRUE(neighbour.started());
     frmCapture& f = test::StartMainWindow();
     SetWindowPos(f.hWnd(), HWND_TOP, 30, 20, 0, 0, SWP_NOSIZE);
     SetCursorPos(1010, 750);  // over no control of ours, so none is drawn hot
@@ -75,6 +77,7 @@ TEST_P(ResizeRepaint, AfterASequenceOfSizesTheWindowLooksAsOneFreshlyShownAtTheL
     const RECT place = platform::OuterRect(f.hWnd());
     ASSERT_EQ(place.right - place.left, steps[std::size(steps) - 1].cx);
     ASSERT_EQ(place.bottom - place.top, steps[std::size(steps) - 1].cy);
+    ASSERT_EQ(GetForegroundWindow(), f.hWnd());
     const test::Pixels resized = Shown(f.hWnd());
 
     // The same window built afresh and shown at that place and size, as at program start.
@@ -85,6 +88,7 @@ TEST_P(ResizeRepaint, AfterASequenceOfSizesTheWindowLooksAsOneFreshlyShownAtTheL
                  SWP_NOZORDER | SWP_NOACTIVATE);
     fresh.Show();
     test::Settle(100);
+    ASSERT_EQ(GetForegroundWindow(), fresh.hWnd()) << "active, as the resized one was";
     const test::Pixels shown = Shown(fresh.hWnd());
     EXPECT_TRUE(resized == shown) << Describe(resized, shown);
 }

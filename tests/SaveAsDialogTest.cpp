@@ -177,9 +177,10 @@ TEST(SaveAsDialog, DoubleClickOnAFileAcceptsItsPathAtOnceAndReplacesTheFile) {
     EXPECT_EQ(test::ReadFileBytes(tmp / L"a.bmp"), "old a");
 }
 
-// Real keys to the dialog Save As has shown, then its messages are run until `done` holds.
+// Real keys, to the window in the foreground, which must be the dialog Save As has shown; then the
+// messages are run until `done` holds.
 bool Keys(const frmFile& d, std::initializer_list<WORD> keys, const std::function<bool()>& done) {
-    SetForegroundWindow(d.hWnd());
+    EXPECT_EQ(GetForegroundWindow(), d.hWnd());
     for (WORD k : keys) test::PressKey(k);
     return test::RunUntil(done, 3000);
 }
@@ -189,6 +190,7 @@ TEST(SaveAsDialog, EnterOpensTheHighlightedFolderThenAcceptsTheHighlightedFileWi
     tmp.makeDir(L"WORK");
     tmp.write(L"WORK\\a.bmp", "old");
     test::CurrentDirectory cd(tmp.path());
+    test::Neighbour neighbour;  // keys go to the foreground, which another program could hold
     frmCapture& main = test::StartMainWindow();
     test::PaintPattern(main.picDisplay);
     const test::Pixels picture = test::Snapshot(main.picDisplay);
@@ -238,6 +240,7 @@ TEST(SaveAsDialog, EnterInTheFileListWithNoFileChosenPressesOK) {
     test::TempDir tmp;
     tmp.write(L"a.bmp", "old");
     test::CurrentDirectory cd(tmp.path());
+    test::Neighbour neighbour;  // keys go to the foreground, which another program could hold
     frmCapture& main = test::StartMainWindow();
     test::MessageBoxWatcher ask(L"保存ファイルネーム", IDNO, {}, true);
     std::wstring question;
