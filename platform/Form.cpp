@@ -426,7 +426,8 @@ LRESULT Form::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_CLOSE:
             Unload();
             return 0;
-        // Sent to the control with the focus, which hands it on to its parent unless it scrolls itself.
+        // Sent to the window under the pointer (or with the focus), which hands it on to its parent
+        // unless it scrolls by it itself.
         case WM_MOUSEWHEEL:
         case WM_MOUSEHWHEEL:
             onWheel(GET_WHEEL_DELTA_WPARAM(wp), wp, msg == WM_MOUSEHWHEEL);
