@@ -68,7 +68,6 @@ protected:
 
 private:
     void fill();
-    void openChosen();
     std::wstring path_;
     std::vector<Entry> entries_;
 };
