@@ -81,10 +81,6 @@ void AnotherWindowTakesIt(frmCapture& f) {
     ReleaseCapture();
 }
 void KeyboardScroll(frmCapture& f) { test::KeyMessages(f.hsbDisplay.hwnd(), VK_RIGHT); }
-// The wheel comes to the window under the pointer, which the drag holds: the picture.
-void WheelScroll(frmCapture& f) {
-    SendMessageW(f.picDisplay.hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(MK_LBUTTON, -WHEEL_DELTA), MAKELPARAM(200, 200));
-}
 void SpaceOnChkAll(frmCapture& f) { test::KeyMessages(f.chkAll.hwnd(), VK_SPACE); }
 void ClickNotice(frmCapture& f) {
     SendMessageW(f.hWnd(), WM_COMMAND, MAKEWPARAM(f.chkAll.id(), BN_CLICKED),
@@ -97,6 +93,11 @@ void CountdownEnds(frmCapture& f) {
     KillTimer(f.hWnd(), f.Timer1.id());
     SendMessageW(f.hWnd(), WM_TIMER, f.Timer1.id(), 0);
     ASSERT_FALSE(f.Timer1.Enabled());
+}
+
+// The wheel comes to the window under the pointer, which the drag holds: the picture.
+void WheelScroll(frmCapture& f) {
+    SendMessageW(f.picDisplay.hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(MK_LBUTTON, -WHEEL_DELTA), MAKELPARAM(200, 200));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DragBrokenInto,
