@@ -200,10 +200,11 @@ HICON FolderIcon(bool open) {
 std::optional<LRESULT> OnEnter(Control& list, bool chosen, UINT msg, WPARAM wp, LPARAM lp,
                                const std::function<LRESULT()>& standard) {
     switch (msg) {
-        case WM_GETDLGCODE:
-            if (const auto* m = reinterpret_cast<const MSG*>(lp); m && m->message == WM_KEYDOWN && m->wParam == VK_RETURN)
-                return standard() | (chosen ? DLGC_WANTMESSAGE : 0);
-            return std::nullopt;
+        case WM_GETDLGCODE: {
+            const auto* m = reinterpret_cast<const MSG*>(lp);
+            if (!m || m->message != WM_KEYDOWN || m->wParam != VK_RETURN) return std::nullopt;
+            return standard() | (chosen ? DLGC_WANTMESSAGE : 0);
+        }
         case WM_KEYDOWN:
             if (wp != VK_RETURN) return std::nullopt;
             if (chosen) list.onCommand(LBN_DBLCLK);

@@ -12,7 +12,8 @@ namespace {
 
 // A whole notch, as the wheel gives it; a fine wheel sends smaller deltas.
 constexpr int kNotch = WHEEL_DELTA;
-// A scroll value counted in small changes from Max rather than from 0: kAtMax is Max, kAtMax - 1 a line short of it.
+// A scroll value counted in small changes from Max rather than from 0: kAtMax is Max, kAtMax - 1 a
+// line short of it.
 constexpr int kAtMax = 1000;
 
 struct Turn {
@@ -42,9 +43,13 @@ const WheelCase kWheelCases[] = {
     {"a_turn_back_forgets_the_fine_steps_the_other_way", Over::Picture, 0,
      {{40, false, false, 0, 0, 0}, {-kNotch, false, false, 1, 0, 1}}},
     {"with_shift_the_wheel_scrolls_across", Over::Picture, 0, {{-kNotch, false, true, 0, 1, 1}}},
-    {"a_sideways_wheel_scrolls_across", Over::Picture, 0, {{kNotch, true, false, 0, 1, 1}, {-kNotch, true, false, 0, 0, 1}}},
-    {"over_the_vertical_bar", Over::VerticalBar, 0, {{-kNotch, false, false, 1, 0, 1}, {kNotch, true, false, 1, 1, 1}}},
-    {"over_the_horizontal_bar", Over::HorizontalBar, 0, {{-kNotch, false, false, 1, 0, 1}, {kNotch, true, false, 1, 1, 1}}},
+    {"a_sideways_wheel_scrolls_across", Over::Picture, 0,
+     {{kNotch, true, false, 0, 1, 1}, {-kNotch, true, false, 0, 0, 1}}},
+    // Whatever lies under the pointer hands both wheels on to the window.
+    {"over_the_vertical_bar", Over::VerticalBar, 0,
+     {{-kNotch, false, false, 1, 0, 1}, {kNotch, true, false, 1, 1, 1}}},
+    {"over_the_horizontal_bar", Over::HorizontalBar, 0,
+     {{-kNotch, false, false, 1, 0, 1}, {kNotch, true, false, 1, 1, 1}}},
     {"over_chkAll", Over::CheckBox, 0, {{-kNotch, false, false, 1, 0, 1}, {kNotch, true, false, 1, 1, 1}}},
     {"over_the_column_beside_the_controls", Over::Column, 0,
      {{-kNotch, false, false, 1, 0, 1}, {kNotch, true, false, 1, 1, 1}}},

@@ -94,7 +94,8 @@ TEST(SaveAsKeys, EnterInTheFileListWithNoFileChosenPressesOK) {
 
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(ask.count(), 1);
-    EXPECT_EQ(question, tmp.path() + L"\\.BMPでよろしいですか ") << "the OK handler asked about the text box's path";
+    EXPECT_EQ(question, tmp.path() + L"\\.BMPでよろしいですか ")
+        << "the OK handler asked about the text box's path";
     EXPECT_EQ(main.cmdSave.Tag(), L"");
     EXPECT_EQ(test::ReadFileBytes(tmp / L"a.bmp"), "old");
 }
