@@ -30,7 +30,7 @@ TEST(SaveAsKeys, EnterOpensTheHighlightedFolderThenAcceptsTheHighlightedFileWith
     test::PaintPattern(main.picDisplay);
     const test::Pixels picture = test::Snapshot(main.picDisplay);
     const std::wstring work = tmp / L"WORK";
-    test::MessageBoxWatcher ask(L"保存ファイルネーム", IDNO, {}, true);
+    test::MessageBoxWatcher ask(texts::kConfirmNameTitle, IDNO, {}, true);
     std::wstring highlighted, pathAfterEnter, textAfterEnter, chosen;
     bool openAfterEnter = false;
     test::ModalScript script({
@@ -77,7 +77,7 @@ TEST(SaveAsKeys, EnterInTheFileListWithNoFileChosenPressesOK) {
     test::CurrentDirectory cd(tmp.path());
     test::Neighbour neighbour;  // keys go to the foreground, which another program could hold
     frmCapture& main = test::StartMainWindow();
-    test::MessageBoxWatcher ask(L"保存ファイルネーム", IDNO, {}, true);
+    test::MessageBoxWatcher ask(texts::kConfirmNameTitle, IDNO, {}, true);
     std::wstring question;
     test::ModalScript script({
         [&] {
@@ -94,7 +94,7 @@ TEST(SaveAsKeys, EnterInTheFileListWithNoFileChosenPressesOK) {
 
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(ask.count(), 1);
-    EXPECT_EQ(question, tmp.path() + L"\\.BMPでよろしいですか ")
+    EXPECT_EQ(question, texts::ConfirmName(tmp.path() + L"\\" + texts::kBmpEnding))
         << "the OK handler asked about the text box's path";
     EXPECT_EQ(main.cmdSave.Tag(), L"");
     EXPECT_EQ(test::ReadFileBytes(tmp / L"a.bmp"), "old");
