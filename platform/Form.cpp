@@ -36,6 +36,20 @@ Form* LoadedForm(HWND h) {
 }
 }  // namespace
 
+namespace {
+// The top-most window of this thread on the screen that takes input and is owned, directly or
+// through others, by `owner`: the modal form or message box a disabled form waits for.
+HWND EnabledPopupOf(HWND owner) {
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        if (GetWindowThreadProcessId(w, nullptr) != GetCurrentThreadId() || !IsWindowVisible(w) || !IsWindowEnabled(w))
+            continue;
+        for (HWND o = GetWindow(w, GW_OWNER); o; o = GetWindow(o, GW_OWNER))
+            if (o == owner) return w;
+    }
+    return nullptr;
+}
+}  // namespace
+
 HWND WorkingForm() {
     const HWND active = GetActiveWindow();
     if (LoadedForm(active) && IsWindowVisible(active) && IsWindowEnabled(active)) return active;
@@ -213,10 +227,12 @@ void Form::Show(int modal) {
     // A hidden form comes back as it went, minimized or not (a capture hides and shows the main
     // window); a minimized one that was on the screen already is restored for the user to see.
     ShowWindow(hwnd(), wasVisible && IsIconic(hwnd()) ? SW_RESTORE : SW_SHOW);
-    // Showing a form that is already on the screen brings it to the front, where the user sees it.
+    // Showing a form that is already on the screen brings it to the front, where the user sees it,
+    // with what it owns above it. A form that waits for a modal window of its own passes the
+    // activation on to that window, which the user has to answer first.
     if (wasVisible) {
         SetWindowPos(hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        SetActiveWindow(hwnd());
+        if (HWND take = IsWindowEnabled(hwnd()) ? hwnd() : EnabledPopupOf(hwnd())) SetActiveWindow(take);
     }
     if (!shownOnce_) {
         shownOnce_ = true;

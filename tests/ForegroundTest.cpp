@@ -121,6 +121,10 @@ void About(frmCapture& f) { f.M_H_ABOUT_Click(); }
 void SaveAs(frmCapture& f) { f.M_F_SAVE_Click(); }
 void Timer(frmCapture& f) { f.M_O_TIMER_Click(); }
 void Message(frmCapture&) { platform::MsgBox(L"a message", MB_ICONEXCLAMATION); }
+void CaptureWithClipboardHeld(frmCapture& f) {
+    test::HeldClipboard holder;
+    if (holder.started()) f.M_CAPTURE_Click();
+}
 void Preview(frmCapture& f) {
     test::Drag(f, 10, 20, 210, 120);
     f.cmdView_Click();
@@ -206,6 +210,7 @@ const Closing kClosings[] = {
     {"timer_cancel_clicked", Timer, Closes(kForm, kTimer, Button(kCancel))},
     {"timer_esc", Timer, Closes(kForm, kTimer, Key(VK_ESCAPE))},
     {"timer_close_box", Timer, Closes(kForm, kTimer, TheCloseBox())},
+    {"clipboard_box_ok_clicked", CaptureWithClipboardHeld, Closes(kBox, L"Error", BoxButton(IDOK))},
     {"preview_clicked_away", Preview, Closes(kForm, kPreview, ClientClick())},
 };
 
@@ -265,5 +270,53 @@ TEST(ClosingADialog, ABoxFromTheSaveAsDialogGivesItTheForegroundBack) {
     user.Finish();
     EXPECT_EQ(platform::LoadedForms().size(), 1u);
 }
+
+}  // namespace
+
+namespace {
+
+// The main window brought to the front while a modal form of its is open, as a capture's showing it
+// again does, at its designed size and maximized: the form still stands above it, in front of the
+// other program too, and the user can reach it.
+class ModalFormAbove : public testing::TestWithParam<bool> {};
+
+TEST_P(ModalFormAbove, ItsOwnerComingToTheFrontStillLeavesItOnTop) {
+    test::TempDir tmp;
+    test::CurrentDirectory cd(tmp.path());
+    frmCapture& f = test::StartMainWindow();
+    if (GetParam()) ShowWindow(f.hWnd(), SW_MAXIMIZE);
+    test::Neighbour neighbour;
+    ASSERT_TRUE(neighbour.started());
+    SetForegroundWindow(f.hWnd());
+    ASSERT_TRUE(test::RunUntil([&] { return GetForegroundWindow() == f.hWnd(); }));
+
+    HWND dialog = nullptr;
+    bool reached = false;
+    test::ModalScript script({
+        [&] {
+            dialog = platform::Loaded<frmFile>()->hWnd();
+            EXPECT_TRUE(neighbour.Activate()) << "the user clicks the other program";
+        },
+        [&] {
+            f.Show();
+            test::Settle(200);
+            EXPECT_TRUE(test::StandsAbove(dialog, f.hWnd())) << "the main window hides its modal form";
+            RECT r{};
+            GetWindowRect(dialog, &r);
+            // A real click on the form's caption reaches it.
+            test::ClickAt(GetDesktopWindow(), r.left + 40, r.top + GetSystemMetrics(SM_CYCAPTION) / 2 + 2);
+            reached = test::RunUntil([&] { return GetForegroundWindow() == dialog; });
+            EXPECT_TRUE(test::StandsAbove(dialog, neighbour.hwnd()));
+        },
+        [&] { PostMessageW(dialog, WM_KEYDOWN, VK_ESCAPE, 0); },
+    });
+    f.M_F_SAVE_Click();
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(reached) << "a click on the modal form's caption did not reach it";
+    EXPECT_FALSE(IsWindow(dialog));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ModalFormAbove, testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "maximized" : "designed_size"); });
 
 }  // namespace
