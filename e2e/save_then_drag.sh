@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real program beside another program's window, driven from outside with the X mouse and
-# keyboard: Save As from the File menu, a name typed and accepted with Enter, then a drag over the
-# picture. The foreground must have come back to the main window, so the drag lands on the picture
-# and leaves its dotted outline there, not on the other program's window.
+# keyboard: Save As from the File menu, a name typed and accepted with Enter, then a drag and a key.
+# The foreground must have come back to the main window: the drag lands on the picture and leaves
+# its dotted outline there, not on the other program's window, and Right scrolls the picture.
 set -euo pipefail
 exe=$1 probe=$2 neighbour=$3
 out=${4:-$(mktemp -d)}
@@ -57,6 +57,13 @@ read -r dark perimeter inside < <(wine "$probe" outline 10 12 60 40 | tr -d '\r'
 echo "outline: $dark of $perimeter pixels dark, $inside inside"
 (( dark > perimeter / 3 && dark < perimeter * 2 / 3 + 2 )) || { echo "FAIL: no dotted outline on the picture"; fail=1; }
 (( inside == 0 )) || { echo "FAIL: pixels inside the outline are not the empty picture's"; fail=1; }
+
+read -r sx sy < <(wine "$probe" where | tr -d '\r')
+xdotool key Right
+sleep 0.5
+read -r nx ny < <(wine "$probe" where | tr -d '\r')
+echo "Right moved the picture from $sx,$sy to $nx,$ny"
+(( nx < sx )) || { echo "FAIL: the key did not reach the main window"; fail=1; }
 
 xdotool key --clearmodifiers alt+f
 sleep 0.3
