@@ -4,6 +4,7 @@
 # The foreground must have come back to the main window: the drag lands on the picture and leaves
 # its dotted outline there, not on the other program's window, and Right scrolls the picture.
 set -euo pipefail
+. "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/outline.sh"
 exe=$1 probe=$2 neighbour=$3
 out=${4:-$(mktemp -d)}
 rm -rf "$out"
@@ -47,16 +48,7 @@ if [[ $(identify -format '%m' "$out/e2e-saved.bmp" 2>/dev/null) != BMP* ]]; then
   fail=1
 fi
 
-read -r ox oy < <(wine "$probe" where | tr -d '\r')
-xdotool mousemove --sync $((ox + 10)) $((oy + 12)) mousedown 1
-for step in 20 30 40 50 60; do xdotool mousemove --sync $((ox + step)) $((oy + 12 + (step - 10) * 28 / 50)); done
-xdotool mousemove --sync $((ox + 60)) $((oy + 40)) mouseup 1
-sleep 0.5
-import -window root "$out/drag.png"
-read -r dark perimeter inside < <(wine "$probe" outline 10 12 60 40 | tr -d '\r')
-echo "outline: $dark of $perimeter pixels dark, $inside inside"
-(( dark > perimeter / 3 && dark < perimeter * 2 / 3 + 2 )) || { echo "FAIL: no dotted outline on the picture"; fail=1; }
-(( inside == 0 )) || { echo "FAIL: pixels inside the outline are not the empty picture's"; fail=1; }
+drag_leaves_an_outline "$probe" "$out/drag.png"
 
 read -r sx sy < <(wine "$probe" where | tr -d '\r')
 xdotool key Right

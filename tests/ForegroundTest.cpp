@@ -214,6 +214,16 @@ const Closing kClosings[] = {
     {"preview_clicked_away", Preview, Closes(kForm, kPreview, ClientClick())},
 };
 
+// The main window started beside the other program, and the user back in it from there.
+void ComeBackFromTheNeighbour(frmCapture& f, const test::Neighbour& neighbour) {
+    ASSERT_TRUE(neighbour.started());
+    SetForegroundWindow(f.hWnd());
+    ASSERT_TRUE(test::RunUntil([&] { return GetForegroundWindow() == f.hWnd(); }));
+    test::Settle(100);
+    ASSERT_TRUE(test::StandsAbove(f.hWnd(), neighbour.hwnd()));
+    ASSERT_EQ(GetFocus(), f.hsbDisplay.hwnd());
+}
+
 class ClosingADialog : public testing::TestWithParam<Closing> {};
 
 TEST_P(ClosingADialog, GivesTheForegroundBackToTheFormThatOpenedIt) {
@@ -223,13 +233,8 @@ TEST_P(ClosingADialog, GivesTheForegroundBackToTheFormThatOpenedIt) {
     frmCapture& f = test::StartMainWindow();
     ASSERT_GT(f.hsbDisplay.Max(), 0) << "Right must have somewhere to scroll";
     test::Neighbour neighbour;
-    ASSERT_TRUE(neighbour.started());
-    // The user comes back to the program from the other one.
-    SetForegroundWindow(f.hWnd());
-    ASSERT_TRUE(test::RunUntil([&] { return GetForegroundWindow() == f.hWnd(); }));
-    test::Settle(100);
-    ASSERT_TRUE(test::StandsAbove(f.hWnd(), neighbour.hwnd()));
-    ASSERT_EQ(GetFocus(), f.hsbDisplay.hwnd());
+    ComeBackFromTheNeighbour(f, neighbour);
+    if (HasFatalFailure()) return;
 
     Scene scene{f.hWnd(), f.hsbDisplay.hwnd(), neighbour.hwnd()};
     User user(f.hWnd(), GetParam().steps(scene));
@@ -250,10 +255,8 @@ TEST(ClosingADialog, ABoxFromTheSaveAsDialogGivesItTheForegroundBack) {
     test::CurrentDirectory cd(tmp.path());
     frmCapture& f = test::StartMainWindow();
     test::Neighbour neighbour;
-    ASSERT_TRUE(neighbour.started());
-    SetForegroundWindow(f.hWnd());
-    ASSERT_TRUE(test::RunUntil([&] { return GetForegroundWindow() == f.hWnd(); }));
-    test::Settle(100);
+    ComeBackFromTheNeighbour(f, neighbour);
+    if (HasFatalFailure()) return;
 
     Scene s{f.hWnd(), f.hsbDisplay.hwnd(), neighbour.hwnd()};
     HWND drives = nullptr;
@@ -271,10 +274,6 @@ TEST(ClosingADialog, ABoxFromTheSaveAsDialogGivesItTheForegroundBack) {
     EXPECT_EQ(platform::LoadedForms().size(), 1u);
 }
 
-}  // namespace
-
-namespace {
-
 // The main window brought to the front while a modal form of its is open, as a capture's showing it
 // again does, at its designed size and maximized: the form still stands above it, in front of the
 // other program too, and the user can reach it.
@@ -286,9 +285,8 @@ TEST_P(ModalFormAbove, ItsOwnerComingToTheFrontStillLeavesItOnTop) {
     frmCapture& f = test::StartMainWindow();
     if (GetParam()) ShowWindow(f.hWnd(), SW_MAXIMIZE);
     test::Neighbour neighbour;
-    ASSERT_TRUE(neighbour.started());
-    SetForegroundWindow(f.hWnd());
-    ASSERT_TRUE(test::RunUntil([&] { return GetForegroundWindow() == f.hWnd(); }));
+    ComeBackFromTheNeighbour(f, neighbour);
+    if (HasFatalFailure()) return;
 
     HWND dialog = nullptr;
     bool reached = false;
