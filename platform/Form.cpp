@@ -34,9 +34,7 @@ Form* LoadedForm(HWND h) {
         if (h && f->hWnd() == h) return f;
     return nullptr;
 }
-}  // namespace
 
-namespace {
 // The top-most window of this thread on the screen that takes input and is owned, directly or
 // through others, by `owner`: the modal form or message box a disabled form waits for.
 HWND EnabledPopupOf(HWND owner) {
@@ -156,9 +154,9 @@ void Form::createWindow() {
     // for that one.
     dpi_ = SystemDpi();
     SIZE size = designedOuterSize();
-    // Owned by the form it is loaded from (the first form, when that one is off the screen), so it
-    // always stands above it. A pop-up, as dialogs are: the frame is the same, and the system then
-    // hands activation to the owner when it goes.
+    // Owned by the form it is loaded from (the first form, when none is on the screen), so it always
+    // stands above it. A pop-up, as dialogs are: the frame is the same, and some systems (Wine) keep
+    // only pop-ups above their owners and hand activation back to them.
     HWND owner = WorkingForm();
     if (!owner && !loadedForms.empty()) owner = loadedForms.front()->hWnd();
     createOwn(exStyle(), style() | (owner ? WS_POPUP : 0), design_.caption, toPixels(design_.place.left),

@@ -31,7 +31,7 @@ private:
     std::vector<HWND> disabled_;
 };
 
-// The form the user works in, which owns what it opens: the active form, else the newest form on
+// The form the user works in, which owns what it opens: the active form, else the top-most form on
 // the screen that takes input; nullptr when there is none.
 HWND WorkingForm();
 
