@@ -10,7 +10,8 @@ root="$PWD"
 read -r -a sizes <<<"${VISTREL_BENCH_SIZES:-1920x1080 3840x2160}"
 runs="${VISTREL_BENCH_RUNS:-9}"
 
-[[ -n ${VISTREL_NO_BUILD:-} ]] || scripts/build.sh -DVISTREL_BENCH=ON vistrel_bench vistrel_scripted minimal_window >/dev/null
+[[ -n ${VISTREL_NO_BUILD:-} ]] || scripts/build.sh -DVISTREL_BENCH=ON vistrel vistrel_bench vistrel_scripted minimal_window >/dev/null
+[[ -f build/vistrel.exe ]] || { echo "bench: build/vistrel.exe not found" >&2; exit 1; }
 for exe in vistrel_bench vistrel_scripted minimal_window; do
   [[ -f build/bench/$exe.exe ]] || { echo "bench: build/bench/$exe.exe not found" >&2; exit 1; }
 done
@@ -59,6 +60,8 @@ measure() (
     t0=$(now); wine build/bench/vistrel_scripted.exe shown "$winDir\\shown.txt" </dev/null 2>>"$dir/wine.log"; shown+=($(($(now) - t0)))
   done
   local w=${size%x*} h=${size#*x}
+  # The program file as it ships, beside the megabyte it should stay under.
+  [[ $first != 1 ]] || row "$size" file-size "program file, vistrel.exe" "$(stat -c %s build/vistrel.exe)" "1 MB" 1000000 1 MB
   local expect=$((54 + (w * 3 + 3) / 4 * 4 * h))
   if [[ $(stat -c %s "$dir/ours.bmp" 2>/dev/null || echo 0) != "$expect" ]]; then
     echo "bench: the scripted save at $size did not write a $expect-byte BMP" >&2
@@ -134,7 +137,7 @@ add("capture-saveas-inproc", None, "import -window root, BMP (whole process)", "
 add("capture-save-whole", None, "import -window root, BMP (whole process)", "import", 0.5)
 add("capture-save-whole", None, "xwd -root (whole process)", "xwd", 1.0)
 add("start", None, None)
-for key in ("drag", "drag-draw", "save-new", "save-replace", "memory", "memory-added"):
+for key in ("drag", "drag-draw", "save-new", "save-replace", "memory", "memory-added", "file-size"):
     add(key, None, None)
 
 head = "| measure | baseline (same run) |"
