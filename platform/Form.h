@@ -118,6 +118,8 @@ private:
     bool hiddenForAMoment_ = false;
     bool clickArmed_ = false;
     int resizeRaised_ = 0;
+    // The client size the last Resize laid the form out for; zero while minimized.
+    SIZE laidOutFor_{};
     int dpi_;
     std::vector<Control*> controls_;
     std::vector<MenuItem*> menus_;
