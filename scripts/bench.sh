@@ -71,7 +71,7 @@ measure() (
   row "$size" capture-save-whole "ours, whole process: start, capture, save, exit" \
     "$(printf '%s\n' "${ours[@]}" | median)" "" 0 0 ms
   row "$size" start "start to main window shown (whole process)" "$(printf '%s\n' "${shown[@]}" | median)" \
-    "minimal Win32 program showing one window" "$(printf '%s\n' "${minimal[@]}" | median)" 1.5 ms
+    "minimal Win32 program showing one window" "$(printf '%s\n' "${minimal[@]}" | median)" 1.3 ms
   # Peak working set, as the system counts it, Wine's own share included; that of the program only
   # shown tells that share apart from what the capture and save add.
   local peak idle image
@@ -81,7 +81,7 @@ measure() (
   row "$size" memory "peak memory after capture + save (working set)" "${peak:-0}" \
     "one 32-bit screen image" "$image" "$(awk -v i="$image" 'BEGIN { printf "%.3f", (1.5 * i + 20e6) / i }')" MB
   row "$size" memory-added "  of that, above the program only shown" "$(( ${peak:-0} - ${idle:-0} ))" \
-    "one 32-bit screen image" "$image" 1.5 MB
+    "one 32-bit screen image" "$image" 1.2 MB
 )
 
 first=1
