@@ -215,6 +215,8 @@ Control* Form::controlByHwnd(HWND h) const {
 
 void Form::raiseResize() {
     ++resizeRaised_;
+    const RECT client = ClientRect(hwnd());
+    laidOutFor_ = IsIconic(hwnd()) ? SIZE{} : SIZE{client.right, client.bottom};
     Form_Resize();
 }
 
@@ -222,6 +224,9 @@ void Form::Show(int modal) {
     if (!loaded_ || !hwnd()) return;
     const int before = resizeRaised_;
     const bool wasVisible = IsWindowVisible(hwnd());
+    // The first showing lays the form out while it is still off the screen: its controls move and
+    // take their ranges without painting, and the form paints once, laid out, when it shows.
+    if (!shownOnce_ && !wasVisible) raiseResize();
     // A hidden form comes back as it went, minimized or not (a capture hides and shows the main
     // window); a minimized one that was on the screen already is restored for the user to see.
     ShowWindow(hwnd(), wasVisible && IsIconic(hwnd()) ? SW_RESTORE : SW_SHOW);
@@ -434,7 +439,11 @@ LRESULT Form::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_SIZE:
             // A minimized window has no client area; its image waits for the restore.
             if (wp != SIZE_MINIMIZED) fitImage(LOWORD(lp), HIWORD(lp));
-            if (loaded_ && IsWindowVisible(hwnd())) raiseResize();
+            // Only a real change of size: showing the form may repeat the size it was laid out for.
+            if (loaded_ && IsWindowVisible(hwnd()) &&
+                (wp == SIZE_MINIMIZED ? laidOutFor_.cx || laidOutFor_.cy
+                                      : LOWORD(lp) != laidOutFor_.cx || HIWORD(lp) != laidOutFor_.cy))
+                raiseResize();
             return 0;
         case kDpiChanged:
             changeDpi(HIWORD(wp), *reinterpret_cast<const RECT*>(lp));

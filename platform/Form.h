@@ -146,6 +146,8 @@ private:
     bool clickArmed_ = false;
     int wheelRest_[2] = {0, 0};  // what a fine wheel turned short of a notch, up and down, and across
     int resizeRaised_ = 0;
+    // The client size the last Resize laid the form out for; zero while minimized.
+    SIZE laidOutFor_{};
     int dpi_;
     std::vector<Control*> controls_;
     std::vector<MenuItem*> menus_;
