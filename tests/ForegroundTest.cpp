@@ -108,7 +108,7 @@ constexpr wchar_t kSaveAs[] = L"名前を付けて保存";
 constexpr wchar_t kTimer[] = L"Timer";
 constexpr wchar_t kPreview[] = L"プレビュー";
 constexpr wchar_t kCancel[] = L"ｷｬﾝｾﾙ";
-constexpr wchar_t kQuestion[] = L"保存ファイルネーム";
+constexpr const wchar_t* kQuestion = texts::kConfirmNameTitle;
 
 struct Closing {
     const char* name;
@@ -200,12 +200,12 @@ const Closing kClosings[] = {
                      BackInMain(s, &s.dialog));
      }},
     {"write_failure_ok_clicked", SaveAs,
-     SaveAsThenBox({Typed(L"missing\\x.bmp"), Key(VK_RETURN)}, L"Vistrel", BoxButton(IDOK))},
-    {"write_failure_esc", SaveAs, SaveAsThenBox({Typed(L"missing\\x.bmp"), Key(VK_RETURN)}, L"Vistrel", Key(VK_ESCAPE))},
+     SaveAsThenBox({Typed(L"missing\\x.bmp"), Key(VK_RETURN)}, texts::kProductTitle, BoxButton(IDOK))},
+    {"write_failure_esc", SaveAs, SaveAsThenBox({Typed(L"missing\\x.bmp"), Key(VK_RETURN)}, texts::kProductTitle, Key(VK_ESCAPE))},
     {"write_failure_close_box", SaveAs,
-     SaveAsThenBox({Typed(L"missing\\x.bmp"), Key(VK_RETURN)}, L"Vistrel", TheCloseBox())},
-    {"message_box_ok_clicked", Message, Closes(kBox, L"Vistrel", BoxButton(IDOK))},
-    {"message_box_enter", Message, Closes(kBox, L"Vistrel", Key(VK_RETURN))},
+     SaveAsThenBox({Typed(L"missing\\x.bmp"), Key(VK_RETURN)}, texts::kProductTitle, TheCloseBox())},
+    {"message_box_ok_clicked", Message, Closes(kBox, texts::kProductTitle, BoxButton(IDOK))},
+    {"message_box_enter", Message, Closes(kBox, texts::kProductTitle, Key(VK_RETURN))},
     {"timer_ok_clicked", Timer, Closes(kForm, kTimer, Button(L"OK"))},
     {"timer_cancel_clicked", Timer, Closes(kForm, kTimer, Button(kCancel))},
     {"timer_esc", Timer, Closes(kForm, kTimer, Key(VK_ESCAPE))},
@@ -266,7 +266,7 @@ TEST(ClosingADialog, ABoxFromTheSaveAsDialogGivesItTheForegroundBack) {
                                   u.WaitUntil([&] { return u.FocusOfTheTest() == drives; }, "the drive list's focus");
                                   u.Key(static_cast<WORD>(towupper(q.entry()[0])));
                               },
-                              Find(&s.box, kBox, L"Vistrel"), ClickBoxButton(&s.box, IDOK),
+                              Find(&s.box, kBox, texts::kProductTitle), ClickBoxButton(&s.box, IDOK),
                               [&](User& u) { BackIn(&s.dialog, drives, &s.box, s.neighbour)(u); }, Press(VK_ESCAPE)},
                              BackInMain(s, &s.dialog)));
     f.M_F_SAVE_Click();

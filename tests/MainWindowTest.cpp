@@ -53,15 +53,7 @@ test::Pixels Shown(const platform::Control& c) {
     GetClientRect(c.hWnd(), &r);
     GetClientRect(GetParent(c.hWnd()), &parent);
     IntersectRect(&r, &r, &parent);
-    platform::Bitmap copy(r.right, r.bottom);
-    HDC dc = GetDC(c.hWnd());
-    BitBlt(copy.dc(), 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
-    ReleaseDC(c.hWnd(), dc);
-    GdiFlush();
-    test::Pixels p{r.right, r.bottom, {}};
-    for (int y = 0; y < r.bottom; ++y)
-        for (int x = 0; x < r.right; ++x) p.data.push_back(copy.pixel(x, y) & 0xFFFFFF);
-    return p;
+    return test::ClientPixels(c.hWnd(), r, test::ReadFrom::Window);
 }
 
 TEST(MainWindow, TheScreenSizedDisplayTakesItsMemoryOnlyOnceItsPixelsAreUsed) {
