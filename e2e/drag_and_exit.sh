@@ -5,6 +5,8 @@
 set -euo pipefail
 exe=$1 probe=$2
 out=${3:-$(mktemp -d)}
+# The two DPI passes of scripts/test.sh run at once, each with a folder of its own.
+[[ -z ${VISTREL_TEST_OUTPUT:-} ]] || out="$VISTREL_TEST_OUTPUT/${out##*/}"
 mkdir -p "$out"
 
 wine "$exe" </dev/null >"$out/vistrel.log" 2>&1 &
