@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Vistrel and runs every test registered with CTest (unit, window and end-to-end) under Wine,
 # in two passes, at 96 and at 144 DPI. Both passes run at once, each on desktops of its own: an Xvfb,
-# a Wine server and a prefix (a copy of the prepared one) for each, one test at a time on each, and
+# a Wine server and a prefix (made from the prepared one) for each, one test at a time on each, and
 # CTest deals the tests out among them. Extra arguments go to ctest, e.g. -R Selection.
 #   VISTREL_TEST_DPI      one pass alone, at this DPI
 #   VISTREL_TEST_DESKTOPS desktops for all passes together (default: one per core)
@@ -45,8 +45,14 @@ desktop() ( # dpi prefix env-file log
   exec </dev/null >"$4" 2>&1
   if [[ ! -f $prefix/.vistrel-copy-of || $(<"$prefix/.vistrel-copy-of") != "$base_id" ]]; then
     rm -rf "$prefix"
-    mkdir -p "${prefix%/*}"
-    cp -a "$base" "$prefix"
+    mkdir -p "$prefix/drive_c"
+    # Wine only reads the system's files (nearly all of the 590 MB): linked, not copied. The registry,
+    # which it writes by replacing the file, and the user's folders are each prefix's own.
+    local e
+    for e in "$base"/* "$base"/.[!.]*; do [[ ${e##*/} == drive_c ]] || cp -a "$e" "$prefix/"; done
+    for e in "$base"/drive_c/*; do
+      if [[ ${e##*/} == windows ]]; then cp -al "$e" "$prefix/drive_c/"; else cp -a "$e" "$prefix/drive_c/"; fi
+    done
     echo "$base_id" >"$prefix/.vistrel-copy-of"
   fi
   export WINEPREFIX="$prefix"
