@@ -4,7 +4,7 @@
 # a Wine server and a prefix (made from the prepared one) for each, one test at a time on each, and
 # CTest deals the tests out among them. Extra arguments go to ctest, e.g. -R Selection.
 #   VISTREL_TEST_DPI      one pass alone, at this DPI
-#   VISTREL_TEST_DESKTOPS desktops for all passes together (default: one per core)
+#   VISTREL_TEST_DESKTOPS desktops for all passes together (default: two per core)
 #   VISTREL_TEST_TIMEOUT  seconds for a whole pass (default 1500); VISTREL_CTEST_TIMEOUT for a test
 #                         without a TIMEOUT of its own (default 300)
 set -euo pipefail
@@ -29,7 +29,8 @@ wineserver -w </dev/null >/dev/null 2>&1 || true
 _vistrel_wine_socket_remove
 count="$(awk '$1 == "Total" && $2 == "Tests:" { print $3 }' "$build/test-list.txt")"
 
-total="${VISTREL_TEST_DESKTOPS:-$(nproc)}"
+# Two a core: much of a window test is waiting on Wine and X, and more desktops than that gained nothing.
+total="${VISTREL_TEST_DESKTOPS:-$(($(nproc) * 2))}"
 per=$(((total + ${#dpis[@]} - 1) / ${#dpis[@]}))
 ((per <= ${count:-0})) || per=${count:-0}
 ((per >= 1)) || per=1
