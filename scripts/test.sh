@@ -10,8 +10,9 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-scripts/build.sh
+# Wine first: the build finds it to run the tests through.
 scripts/setup.sh
+scripts/build.sh
 . scripts/env.sh
 
 build="$PWD/build"
