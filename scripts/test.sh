@@ -39,10 +39,10 @@ per=$(((total + ${#dpis[@]} - 1) / ${#dpis[@]}))
 # A prefix is copied from the prepared one again when that one was made anew or changed its settings.
 base_id="$(stat -c %i "$base") $(cat "$base/.vistrel-prefix" "$base/.vistrel-desktop" | tr '\n' ' ')"
 
-# One desktop, in a shell of its own that stays until the run ends (or it is sent TERM). It writes
-# where it is, for on-desktop.sh, once it is up.
+# One desktop, run in the background as a shell of its own (one process, which TERM reaches) that
+# stays until the run ends or it is sent TERM. It writes where it is, for on-desktop.sh, once it is up.
 main=$$
-desktop() ( # dpi prefix env-file log
+desktop() { # dpi prefix env-file log
   local dpi=$1 prefix=$2 envfile=$3
   exec </dev/null >"$4" 2>&1
   if [[ ! -f $prefix/.vistrel-copy-of || $(<"$prefix/.vistrel-copy-of") != "$base_id" ]]; then
@@ -70,7 +70,7 @@ desktop() ( # dpi prefix env-file log
     nap=$!
     wait $nap
   done
-)
+}
 
 desktops=()
 ctests=()
@@ -162,7 +162,7 @@ for dpi in "${dpis[@]}"; do
   if [[ $s -eq 124 ]]; then
     echo "test: $dpi DPI: ctest ran past ${VISTREL_TEST_TIMEOUT:-1500} s and was stopped" >&2
   fi
-  ((s == 0)) || status=$s
+  ((s == 0 || status != 0)) || status=$s
 done
 for dpi in "${dpis[@]}"; do
   awk -v p="$dpi DPI" '
