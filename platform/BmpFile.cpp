@@ -1,7 +1,16 @@
 // BMP files: the headers, and rows of 24-bit pixels packed from the picture's 32-bit ones.
 #include "BmpFile.h"
 
+// The SSSE3 packer needs GCC's (or Clang's) target attribute and processor check, on x86. Other
+// compilers, and builds that ask for VISTREL_PORTABLE_PACKER (the tests build one), use the portable
+// packer alone.
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__i386__) || defined(__x86_64__)) && \
+    !defined(VISTREL_PORTABLE_PACKER)
+#define VISTREL_SSSE3_PACKER 1
 #include <tmmintrin.h>
+#else
+#define VISTREL_SSSE3_PACKER 0
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -32,6 +41,7 @@ void PackRowPlain(const uint32_t* src, int w, uint8_t* dst) {
     }
 }
 
+#if VISTREL_SSSE3_PACKER
 // The same with SSSE3, sixteen pixels at a time: reading the picture is most of a save's cost
 // beyond the writing itself.
 __attribute__((target("ssse3"))) void PackRowSsse3(const uint32_t* src, int w, uint8_t* dst) {
@@ -48,15 +58,27 @@ __attribute__((target("ssse3"))) void PackRowSsse3(const uint32_t* src, int w, u
     }
     PackRowPlain(src, w - x, dst);
 }
+#endif
 
 void PackRow(const uint32_t* src, int w, uint8_t* dst) {
+#if VISTREL_SSSE3_PACKER
+    if (PacksWithSsse3()) return PackRowSsse3(src, w, dst);
+#endif
+    PackRowPlain(src, w, dst);
+}
+}  // namespace
+
+bool PacksWithSsse3() {
+#if VISTREL_SSSE3_PACKER
     static const bool ssse3 = [] {
         __builtin_cpu_init();
         return __builtin_cpu_supports("ssse3") != 0;
     }();
-    (ssse3 ? PackRowSsse3 : PackRowPlain)(src, w, dst);
+    return ssse3;
+#else
+    return false;
+#endif
 }
-}  // namespace
 
 void SimulatePictureWriter(PictureWriter writer) { pictureWriter = std::move(writer); }
 

@@ -61,9 +61,11 @@ struct Change {
 };
 
 TEST(ScrollBarLook, AShownAgainBarShowsItsStateAsTheStandardBarDrawsIt) {
+    // No bar is under the pointer, so none is drawn hot; moved away before the window shows, since a
+    // bar the pointer has left stays hot until the system's next look, most of a second later.
+    SetCursorPos(1000, 740);
     frmCapture& f = test::StartMainWindow();
     SetWindowPos(f.hWnd(), HWND_TOP, 20, 20, 0, 0, SWP_NOSIZE);
-    SetCursorPos(1000, 740);  // no bar is under the pointer, so none is drawn hot
     const Change changes[] = {
         {"as it was", [](frmCapture&) {}},
         {"value moved", [](frmCapture& f) { f.vsbDisplay.SetValue(f.vsbDisplay.Max() / 2); }},
