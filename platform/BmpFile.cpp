@@ -19,8 +19,8 @@
 
 #include "Error.h"
 #include "FileWrite.h"
+#include "Messages.h"
 #include "Win32.h"
-#include "resources/Texts.h"
 
 namespace platform {
 namespace {
@@ -86,13 +86,13 @@ void SavePicture(const Picture& picture, const std::wstring& path) {
     if (pictureWriter) return pictureWriter(picture, path);
     const Bitmap* bmp = picture.bitmap();
     if (bmp && bmp->allocationFailed())
-        throw RuntimeError(texts::NoMemoryForPicture(bmp->askedWidth(), bmp->askedHeight()));
+        throw RuntimeError(messages::NoMemoryForPicture(bmp->askedWidth(), bmp->askedHeight()));
     if (!bmp || bmp->empty())
-        throw RuntimeError(L"The picture has no pixels: its width or height is 0.");
+        throw RuntimeError(messages::kPictureHasNoPixels);
     const int w = bmp->width(), h = bmp->height();
     const size_t stride = (static_cast<size_t>(w) * 3 + 3) & ~size_t{3};
     const size_t imageSize = stride * static_cast<size_t>(h);
-    if (imageSize > 0x7FFFFFFFu - 54) throw RuntimeError(L"The picture is too large for a BMP file.");
+    if (imageSize > 0x7FFFFFFFu - 54) throw RuntimeError(messages::kPictureTooLargeForBmp);
 
 #pragma pack(push, 2)
     struct FileHeader {

@@ -5,23 +5,20 @@
 
 #include "Metrics.h"
 #include "Runtime.h"
+#include "SystemFunction.h"
 
 namespace platform {
 namespace {
 bool Composited() {
     using IsEnabled = HRESULT(WINAPI*)(BOOL*);
-    static HMODULE dwm = LoadLibraryW(L"dwmapi.dll");
-    static auto enabled =
-        dwm ? reinterpret_cast<IsEnabled>(reinterpret_cast<void*>(GetProcAddress(dwm, "DwmIsCompositionEnabled")))
-            : nullptr;
+    static const auto enabled = SystemFunction<IsEnabled>(L"dwmapi.dll", "DwmIsCompositionEnabled");
     BOOL on = FALSE;
     return enabled && SUCCEEDED(enabled(&on)) && on;
 }
 
 void FlushComposition() {
     using Flush = HRESULT(WINAPI*)();
-    static HMODULE dwm = LoadLibraryW(L"dwmapi.dll");
-    static auto flush = dwm ? reinterpret_cast<Flush>(reinterpret_cast<void*>(GetProcAddress(dwm, "DwmFlush"))) : nullptr;
+    static const auto flush = SystemFunction<Flush>(L"dwmapi.dll", "DwmFlush");
     if (flush) flush();
 }
 
@@ -34,9 +31,10 @@ void PumpUntilIdle(DWORD milliseconds) {
 }
 
 void CopyScreen(const RECT& r, const Bitmap& into) {
-    HDC screen = GetDC(nullptr);
-    BitBlt(into.dc(), 0, 0, r.right - r.left, r.bottom - r.top, screen, r.left, r.top, SRCCOPY);
-    ReleaseDC(nullptr, screen);
+    {
+        const WindowDC screen(nullptr);
+        BitBlt(into.dc(), 0, 0, r.right - r.left, r.bottom - r.top, screen.get(), r.left, r.top, SRCCOPY);
+    }
     GdiFlush();
 }
 }  // namespace
