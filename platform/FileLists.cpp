@@ -181,20 +181,26 @@ bool MatchesAny(const std::wstring& name, const std::wstring& patterns) {
 
 // The shell's own small folder icons, closed and open, at the size the lists draw them. Read from the
 // shell's file as resources alone: asking the shell for them starts it up, and its icon cache with it,
-// which took 40 ms and more of the Save-As dialog's first opening. Borrowed: kept for the whole run.
+// which took 40 ms and more of the Save-As dialog's first opening. The file is let go as soon as the
+// icons are made from it: the pages of it that were read would stay in the process's memory.
+// Kept for the whole run.
 HICON FolderIcon(bool open, int size) {
     // The shell's icon numbers for a folder, closed and open.
     constexpr int kClosed = 4, kOpen = 5;
-    static HMODULE shell = LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     static int loadedSize = 0;
     static Icon closedIcon, openIcon;
-    if (shell && size != loadedSize) {
+    if (size != loadedSize) {
         loadedSize = size;
-        auto load = [&](int id) {
-            return Icon(static_cast<HICON>(LoadImageW(shell, MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
-        };
-        closedIcon = load(kClosed);
-        openIcon = load(kOpen);
+        closedIcon.reset();
+        openIcon.reset();
+        if (HMODULE shell = LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE)) {
+            auto load = [&](int id) {
+                return Icon(static_cast<HICON>(LoadImageW(shell, MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
+            };
+            closedIcon = load(kClosed);
+            openIcon = load(kOpen);
+            FreeLibrary(shell);
+        }
     }
     return open ? openIcon.get() : closedIcon.get();
 }
