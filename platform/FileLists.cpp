@@ -205,6 +205,19 @@ HICON FolderIcon(bool open, int size) {
     return open ? openIcon.get() : closedIcon.get();
 }
 
+// A drive list's entry for the drive whose root is `root` ("c:\"): "c:", with " [label]" after it
+// for a local disk that has a label.
+std::wstring DriveEntry(const wchar_t* root) {
+    std::wstring entry{static_cast<wchar_t>(std::towlower(root[0])), L':'};
+    // Only local disks are asked for their label: a floppy or a network drive could keep us waiting.
+    const UINT type = GetDriveTypeW(root);
+    wchar_t label[MAX_PATH + 1] = {};
+    if ((type == DRIVE_FIXED || type == DRIVE_RAMDISK) &&
+        GetVolumeInformationW(root, label, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0) && label[0])
+        entry += std::wstring(L" [") + label + L"]";
+    return entry;
+}
+
 // Enter in a list acts on its chosen entry as a double click does, rather than pressing the dialog's
 // default button: while an entry is chosen the list asks for the key when the dialog offers it,
 // takes the key going down as a double click, and drops the character that follows. The result of
@@ -248,7 +261,23 @@ void DriveListBox::build(int x, int y, int w, int h) {
     // A combo box's height includes its drop-down list; the closed box takes its height from the font.
     createStandard(WC_COMBOBOXW, 0, WS_CHILD | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, L"", x, y, w, h * 8,
                    parentWindow(), id_);
-    fill();
+    // Listing every drive with its label took a third of the building of the Save-As dialog; the
+    // closed box shows the chosen drive alone. A drive that is not there is left to the whole list.
+    listed_ = false;
+    if (drive_.size() < 2 || !(GetLogicalDrives() >> (std::towlower(drive_[0]) - L'a') & 1)) return fill();
+    QuietErrors quiet;
+    const wchar_t root[] = {drive_[0], L':', L'\\', L'\0'};
+    entries_.assign(1, DriveEntry(root));
+    drive_ = entries_[0];
+    SendMessageW(hWnd(), CB_RESETCONTENT, 0, 0);
+    SendMessageW(hWnd(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(drive_.c_str()));
+    SendMessageW(hWnd(), CB_SETCURSEL, 0, 0);
+}
+
+LRESULT DriveListBox::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    // Keys and the wheel move the choice through the closed box to the other drives.
+    if (msg == WM_KEYDOWN || msg == WM_CHAR || msg == WM_MOUSEWHEEL || msg == CB_GETCOUNT) listAll();
+    return defaultProc(msg, wp, lp);
 }
 
 int DriveListBox::indexOf(wchar_t letter) const {
@@ -262,16 +291,9 @@ void DriveListBox::fill() {
     entries_.clear();
     wchar_t buf[4 * 26 + 2] = {};
     const DWORD n = GetLogicalDriveStringsW(static_cast<DWORD>(std::size(buf)), buf);
-    for (const wchar_t* root = buf; root < buf + n && *root; root += wcslen(root) + 1) {
-        std::wstring entry{static_cast<wchar_t>(std::towlower(root[0])), L':'};
-        // Only local disks are asked for their label: a floppy or a network drive could keep us waiting.
-        const UINT type = GetDriveTypeW(root);
-        wchar_t label[MAX_PATH + 1] = {};
-        if ((type == DRIVE_FIXED || type == DRIVE_RAMDISK) &&
-            GetVolumeInformationW(root, label, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0) && label[0])
-            entry += std::wstring(L" [") + label + L"]";
-        entries_.push_back(std::move(entry));
-    }
+    for (const wchar_t* root = buf; root < buf + n && *root; root += wcslen(root) + 1)
+        entries_.push_back(DriveEntry(root));
+    listed_ = true;
     // The chosen drive keeps its place in the list even when it is gone, until another is chosen.
     const int chosen = drive_.empty() ? -1 : indexOf(drive_[0]);
     if (chosen >= 0)

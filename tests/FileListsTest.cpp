@@ -1,6 +1,8 @@
 // The drive, directory and file lists: where they start, what they show, how they move.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "output/frmFile.h"
 #include "platform/Bitmap.h"
 #include "platform/Error.h"
@@ -80,6 +82,54 @@ TEST(FileLists, TheDirectoryListShowsTheShellsFolderIconsAtEveryOpening) {
         }
         d.Unload();
     }
+}
+
+// The drives' letters as the system lists them: "c:", "z:".
+std::vector<std::wstring> DriveLetters() {
+    wchar_t buf[4 * 26 + 2] = {};
+    const DWORD n = GetLogicalDriveStringsW(static_cast<DWORD>(std::size(buf)), buf);
+    std::vector<std::wstring> letters;
+    for (const wchar_t* root = buf; root < buf + n && *root; root += wcslen(root) + 1)
+        letters.push_back({static_cast<wchar_t>(towlower(root[0])), L':'});
+    return letters;
+}
+
+// The drive list shows the chosen drive in its closed box, and every drive is there for the keys
+// that move the choice through the closed box and for whoever asks for the list.
+TEST(FileLists, TheClosedDriveListShowsTheChosenDriveAndKeysAndTheListReachEveryDrive) {
+    test::TempDir tmp;
+    test::CurrentDirectory cd(tmp.path());
+    test::StartMainWindow();
+    const std::vector<std::wstring> letters = DriveLetters();
+    ASSERT_GE(letters.size(), 2u) << "the prefix has C: and Z:";
+    {
+        frmFile& d = platform::Load<frmFile>();
+        d.Show();
+        test::Settle(100);
+        const std::wstring chosen = d.drvFile.Drive();
+        wchar_t shown[MAX_PATH] = {};
+        GetWindowTextW(d.drvFile.hWnd(), shown, MAX_PATH);
+        EXPECT_EQ(std::wstring(shown), chosen) << "the closed box shows the chosen drive";
+        const auto at = std::find(letters.begin(), letters.end(), chosen.substr(0, 2));
+        ASSERT_NE(at, letters.end());
+        // Down reaches the next drive, Up the one before when the chosen one is the last.
+        const bool last = at + 1 == letters.end();
+        const std::wstring next = last ? *(at - 1) : *(at + 1);
+        ASSERT_EQ(GetFocus(), d.drvFile.hWnd()) << "the drive list has the focus when the dialog opens";
+        test::PressKey(last ? VK_UP : VK_DOWN);
+        test::Settle(100);
+        EXPECT_EQ(d.drvFile.Drive().substr(0, 2), next);
+        EXPECT_EQ(towlower(d.DirFile.Path()[0]), next[0]) << "the directory list follows the drive";
+        d.Unload();
+    }
+    frmFile& d = platform::Load<frmFile>();
+    d.Show();
+    test::Settle(100);
+    std::vector<std::wstring> listed;
+    for (int i = 0; i < d.drvFile.ListCount(); ++i) listed.push_back(d.drvFile.List(i).substr(0, 2));
+    EXPECT_EQ(listed, letters);
+    EXPECT_EQ(SendMessageW(d.drvFile.hWnd(), CB_GETCOUNT, 0, 0), static_cast<LRESULT>(letters.size()));
+    d.Unload();
 }
 
 TEST(FileLists, StartAtTheCurrentDirectoryShowThePathDownAndOpenOnDoubleClickWithoutChangingIt) {
