@@ -27,11 +27,6 @@ public:
     // and meanwhile the other forms take no input while events keep running.
     void Show(int modal = 0);
     void Hide();
-    // Out of sight for a moment and back, as a capture needs it: an active form keeps activation
-    // and focus meanwhile, so nothing is deactivated and repainted twice on the way. A form that
-    // was not active, or lost activation while hidden, is shown again as Show does.
-    void HideForAMoment();
-    void ShowAgain();
     // QueryUnload, then Unload, then the window goes. Safe from inside the form's own handlers.
     void Unload();
     bool IsLoaded() const { return loaded_; }
@@ -115,7 +110,6 @@ private:
     HWND focused_ = nullptr;  // the control that had the focus last, given it back on activation
     bool loaded_ = false;
     bool shownOnce_ = false;
-    bool hiddenForAMoment_ = false;
     bool clickArmed_ = false;
     int resizeRaised_ = 0;
     int dpi_;

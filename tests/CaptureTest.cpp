@@ -19,7 +19,8 @@ std::wstring GetText() {
 }
 
 TEST(Capture, CopiesTheWholeScreenPixelForPixelWithoutTheMainWindow) {
-    test::PatternWindow pattern;
+    const test::Neighbour neighbour;
+    ASSERT_TRUE(neighbour.started());
     frmCapture& f = test::StartMainWindow();
     // The main window lies over the pattern; the capture must see what is beneath it.
     SetWindowPos(f.hWnd(), HWND_TOP, 40, 30, 500, 400, SWP_SHOWWINDOW);
@@ -77,16 +78,16 @@ TEST(Capture, WithTheClipboardHeldElsewhereReportsItAndKeepsThePictureWithoutIts
 
     test::HeldClipboard holder;
     ASSERT_TRUE(holder.started());
-    bool hiddenDuringBox = false;
+    bool awayDuringBox = false;
     {
-        test::MessageBoxWatcher watcher(L"Error", IDOK, [&] { hiddenDuringBox = !IsWindowVisible(f.hWnd()); });
+        test::MessageBoxWatcher watcher(L"Error", IDOK, [&] { awayDuringBox = !test::OnTheScreen(f.hWnd()); });
         f.M_CAPTURE_Click();
         ASSERT_TRUE(watcher.seen());
         EXPECT_EQ(watcher.text(), L"Can not open clipboard");
         EXPECT_TRUE(watcher.hasIcon(IDI_EXCLAMATION));
         EXPECT_EQ(watcher.buttons(), std::vector<int>{IDOK});
     }
-    EXPECT_TRUE(hiddenDuringBox);
+    EXPECT_TRUE(awayDuringBox);
     EXPECT_TRUE(f.Visible());
     EXPECT_EQ(test::Snapshot(f.picDisplay), picture);
     EXPECT_EQ(f.startX | f.startY | f.endX | f.endY, 0);
