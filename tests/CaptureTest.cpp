@@ -31,13 +31,7 @@ TEST(Capture, CopiesTheWholeScreenPixelForPixelWithoutTheMainWindow) {
     const test::Pixels image = test::Snapshot(f.picDisplay);
     ASSERT_EQ(image.width, GetSystemMetrics(SM_CXSCREEN));
     ASSERT_EQ(image.height, GetSystemMetrics(SM_CYSCREEN));
-    int wrong = 0, firstX = -1, firstY = -1;
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x)
-            if ((image.at(x, y) & 0xFFFFFF) != test::PatternPixel(x, y) && wrong++ == 0) firstX = x, firstY = y;
-    EXPECT_EQ(wrong, 0) << "first wrong pixel at " << firstX << "," << firstY << ": " << std::hex
-                        << (firstX >= 0 ? image.at(firstX, firstY) : 0) << " for "
-                        << (firstX >= 0 ? test::PatternPixel(firstX, firstY) : 0);
+    EXPECT_TRUE(test::ShowsThePattern(image));
 }
 
 TEST(Capture, InSelectionModeKeepsTheModeAndEmptiesTheSelection) {

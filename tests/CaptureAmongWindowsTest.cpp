@@ -1,0 +1,249 @@
+// Captures with another program's window on the screen and windows of our own open: no window of
+// the program is in the picture, and afterwards every window stands, is active and has the
+// keyboard as before.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/Settings.h"
+#include "app/frmAbout.h"
+#include "capture/frmSetTime.h"
+#include "output/frmFile.h"
+#include "output/frmView.h"
+#include "tests/Fixtures.h"
+
+namespace {
+
+// The top-level windows of the program and the neighbour as they stand, top first, and which
+// window is active, has the keyboard and the foreground.
+struct Desk {
+    struct Shown {
+        HWND hwnd;
+        RECT place;
+        bool minimized;
+        bool operator==(const Shown& s) const {
+            return hwnd == s.hwnd && EqualRect(&place, &s.place) && minimized == s.minimized;
+        }
+    };
+    std::vector<Shown> windows;
+    HWND active = nullptr, focus = nullptr, foreground = nullptr;
+    bool operator==(const Desk&) const = default;
+};
+
+std::string Name(HWND h) {
+    if (!h) return "none";
+    wchar_t cls[64] = {}, text[64] = {};
+    GetClassNameW(h, cls, 64);
+    GetWindowTextW(h, text, 64);
+    const std::wstring w = std::wstring(cls) + L" \"" + text + L"\"";
+    std::string out;
+    for (wchar_t c : w) out += c < 128 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+void PrintTo(const Desk& d, std::ostream* os) {
+    for (const Desk::Shown& s : d.windows)
+        *os << "\n  " << Name(s.hwnd) << " at " << s.place.left << "," << s.place.top << "-" << s.place.right << ","
+            << s.place.bottom << (s.minimized ? " minimized" : "");
+    *os << "\n  active " << Name(d.active) << ", focus " << Name(d.focus) << ", foreground " << Name(d.foreground);
+}
+
+struct LookArgs {
+    HWND neighbour;
+    Desk desk;
+};
+BOOL CALLBACK LookAt(HWND h, LPARAM lp) {
+    auto* a = reinterpret_cast<LookArgs*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(h, &pid);
+    RECT r{};
+    if ((pid == GetCurrentProcessId() || h == a->neighbour) && IsWindowVisible(h) && GetWindowRect(h, &r))
+        a->desk.windows.push_back({h, r, IsIconic(h) != FALSE});
+    return TRUE;
+}
+
+Desk Look(HWND neighbour) {
+    LookArgs args{neighbour, {}};
+    EnumWindows(LookAt, reinterpret_cast<LPARAM>(&args));
+    args.desk.active = GetActiveWindow();
+    args.desk.focus = GetFocus();
+    args.desk.foreground = GetForegroundWindow();
+    return args.desk;
+}
+
+// The user works in the main window: a click on it makes it the foreground window.
+void ClickIntoTheMainWindow(frmCapture& f) {
+    const RECT r = platform::ClientRect(f.Picture1.hwnd());
+    test::ClickAt(f.Picture1.hwnd(), r.right / 2, r.bottom / 2);
+    ASSERT_TRUE(test::RunUntil([&] { return GetForegroundWindow() == f.hWnd(); }, 3000)) << "the click did not reach us";
+}
+
+// A window of ours that can be open when a countdown ends: opened, `whileOpen` run while it is
+// (from inside its own loop where it has one), then closed.
+struct OpenWindow {
+    const char* name;
+    void (*with)(frmCapture& f, test::Neighbour& neighbour, const std::function<void()>& whileOpen);
+};
+void PrintTo(const OpenWindow& w, std::ostream* os) { *os << w.name; }
+
+void About(frmCapture& f, test::Neighbour&, const std::function<void()>& whileOpen) {
+    test::ModalScript script({whileOpen, [] { platform::Loaded<frmAbout>()->cmdOK_Click(); }});
+    f.M_H_ABOUT_Click();
+    EXPECT_TRUE(script.finished());
+}
+void SaveAs(frmCapture& f, test::Neighbour&, const std::function<void()>& whileOpen) {
+    test::ModalScript script({whileOpen, [] { platform::Loaded<frmFile>()->cmdCancel_Click(); }});
+    f.M_F_SAVE_Click();
+    EXPECT_TRUE(script.finished());
+}
+void ABox(frmCapture&, test::Neighbour&, const std::function<void()>& whileOpen) {
+    test::ModalScript script({whileOpen, [] { PostMessageW(FindWindowW(L"#32770", L"Vistrel"), WM_COMMAND, IDOK, 0); }});
+    platform::MsgBox(L"a message", MB_ICONEXCLAMATION);
+    EXPECT_TRUE(script.finished());
+}
+void TimerDialog(frmCapture& f, test::Neighbour&, const std::function<void()>& whileOpen) {
+    f.M_O_TIMER_Click();
+    test::Settle(100);
+    whileOpen();
+    platform::Loaded<frmSetTime>()->cmdCancel_Click();
+}
+void Preview(frmCapture& f, test::Neighbour&, const std::function<void()>& whileOpen) {
+    test::Drag(f, 20, 20, 220, 160);
+    f.cmdView_Click();
+    test::Settle(100);
+    whileOpen();
+    platform::Loaded<frmView>()->Unload();
+}
+// The user minimized the main window and went on in another program.
+void Minimized(frmCapture& f, test::Neighbour& neighbour, const std::function<void()>& whileOpen) {
+    ShowWindow(f.hWnd(), SW_MINIMIZE);
+    test::Settle(100);
+    ASSERT_TRUE(neighbour.Activate());
+    test::Settle(100);
+    whileOpen();
+}
+
+class ACountdownEndingWhileOpen : public testing::TestWithParam<OpenWindow> {};
+
+TEST_P(ACountdownEndingWhileOpen, LeavesNoWindowOfOursInThePictureAndEverythingAsItWas) {
+    test::Neighbour neighbour;
+    ASSERT_TRUE(neighbour.started());
+    timerSeconds = 1;
+    timerOn = true;
+    frmCapture& f = test::StartMainWindow();
+    ClickIntoTheMainWindow(f);
+    f.M_CAPTURE_Click();
+    KillTimer(f.hWnd(), f.Timer1.id());  // the test gives the tick itself
+
+    Desk before, after;
+    test::Pixels picture;
+    bool ended = false;
+    GetParam().with(f, neighbour, [&] {
+        before = Look(neighbour.hwnd());
+        SendMessageW(f.hWnd(), WM_TIMER, f.Timer1.id(), 0);
+        ended = !f.Timer1.Enabled();
+        picture = test::Snapshot(f.picDisplay);
+        test::Settle(150);
+        after = Look(neighbour.hwnd());
+    });
+    ASSERT_TRUE(ended) << "the countdown did not end";
+    EXPECT_TRUE(test::ShowsThePattern(picture));
+    EXPECT_EQ(after, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ACountdownEndingWhileOpen,
+                         testing::Values(OpenWindow{"the_about_box", About}, OpenWindow{"save_as", SaveAs},
+                                         OpenWindow{"a_message_box", ABox},
+                                         OpenWindow{"the_timer_dialog", TimerDialog},
+                                         OpenWindow{"the_preview", Preview},
+                                         OpenWindow{"the_main_window_minimized", Minimized}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Another program that takes its time to repaint what our windows uncovered: the copy waits for it.
+TEST(CaptureBesideASlowProgram, WaitsUntilItHasRepaintedWhatOurWindowsUncovered) {
+    test::Neighbour neighbour(test::Neighbour::WholeScreen(), 200);
+    ASSERT_TRUE(neighbour.started());
+    frmCapture& f = test::StartMainWindow();
+    SetWindowPos(f.hWnd(), HWND_TOP, 40, 30, 500, 400, SWP_SHOWWINDOW);
+    test::Drag(f, 20, 20, 320, 200);
+    f.cmdView_Click();
+    test::Settle(600);
+
+    f.M_CAPTURE_Click();
+    EXPECT_TRUE(test::ShowsThePattern(test::Snapshot(f.picDisplay)));
+}
+
+// What the main window went through: each capture's picture as it came back, and its end.
+class CaptureLog {
+public:
+    explicit CaptureLog(frmCapture& f) : f_(f) {
+        current = this;
+        original_ =
+            reinterpret_cast<WNDPROC>(SetWindowLongPtrW(f.hWnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
+    }
+    ~CaptureLog() {
+        if (IsWindow(f_.hWnd())) SetWindowLongPtrW(f_.hWnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
+        current = nullptr;
+    }
+    std::vector<std::string> events;
+    std::vector<test::Pixels> pictures;
+
+private:
+    static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+        CaptureLog* self = current;
+        const WNDPROC original = self->original_;
+        if (m == WM_WINDOWPOSCHANGED && test::OnTheScreen(h) && self->away_) {
+            self->away_ = false;
+            self->events.push_back("capture");
+            self->pictures.push_back(test::Snapshot(self->f_.picDisplay));
+        } else if (m == WM_WINDOWPOSCHANGED && !test::OnTheScreen(h)) {
+            self->away_ = true;
+        }
+        if (m == WM_DESTROY) self->events.push_back("exit");
+        return CallWindowProcW(original, h, m, w, l);
+    }
+    static inline CaptureLog* current = nullptr;
+    frmCapture& f_;
+    WNDPROC original_;
+    bool away_ = false;
+};
+
+// Alt+R starts a capture; while it has the windows away the user types Alt+R again, then Alt+F and
+// X. The keys wait for the capture's end: a second capture follows the first, then the program ends.
+TEST(KeysDuringACapture, AreTakenAfterItInTheOrderTheyCame) {
+    // Slow to repaint, so that the first capture lasts while the keys are typed.
+    test::Neighbour neighbour(test::Neighbour::WholeScreen(), 300);
+    ASSERT_TRUE(neighbour.started());
+    frmCapture& f = test::StartMainWindow();
+    test::Settle(400);
+    ClickIntoTheMainWindow(f);
+    test::Settle(400);
+    platform::SimulateHelp([](HWND, const char*, unsigned, ULONG_PTR) {});
+    const HWND main = f.hWnd();
+    CaptureLog log(f);
+
+    std::atomic<bool> typed{false};
+    std::thread typist([&] {
+        for (int t = 0; t < 5000 && test::OnTheScreen(main); ++t) Sleep(1);
+        if (test::OnTheScreen(main)) return;
+        test::AltWith('R');
+        test::AltWith('F');
+        test::PressKey('X');
+        typed = true;
+    });
+    test::AltWith('R');
+    const bool ended = test::RunUntil([] { return platform::ProgramEnded(); }, 15000);
+    typist.join();
+    platform::SimulateHelp({});
+
+    ASSERT_TRUE(typed) << "the first capture never took the window away";
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"capture", "capture", "exit"}));
+    for (const test::Pixels& p : log.pictures) EXPECT_TRUE(test::ShowsThePattern(p));
+}
+
+}  // namespace
