@@ -3,6 +3,7 @@
 #include "ScreenUpdate.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -95,6 +96,31 @@ std::vector<HWND> WindowsBeneath(const std::vector<RECT>& rects) {
 }
 }  // namespace
 
+namespace {
+// The screen's pixels over `r`.
+std::unique_ptr<Bitmap> ScreenPixels(const RECT& r) {
+    auto b = std::make_unique<Bitmap>(r.right - r.left, r.bottom - r.top);
+    if (b->empty()) return b;
+    HDC screen = GetDC(nullptr);
+    BitBlt(b->dc(), 0, 0, b->width(), b->height(), screen, r.left, r.top, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+    GdiFlush();
+    return b;
+}
+
+bool SamePixels(const Bitmap& a, const Bitmap& b) {
+    const size_t n = static_cast<size_t>(a.width()) * a.height();
+    return a.width() == b.width() && a.height() == b.height() && std::equal(a.bits(), a.bits() + n, b.bits());
+}
+
+bool AnyPixelAlike(const Bitmap& a, const Bitmap& b) {
+    const size_t n = static_cast<size_t>(a.width()) * a.height();
+    for (size_t i = 0; i < n; ++i)
+        if (((a.bits()[i] ^ b.bits()[i]) & 0xFFFFFF) == 0) return true;
+    return false;
+}
+}  // namespace
+
 void WaitForScreenUpdate() {
     GdiFlush();
     // A wait for input is where this thread's drawing is pushed out (Wine flushes window surfaces there).
@@ -134,7 +160,10 @@ OffScreen::OffScreen() {
         away_.push_back({h, r});
         leftmost = std::min(leftmost, r.left);
         RECT on;
-        if (IntersectRect(&on, &r, &screen)) left_.push_back(on);
+        if (IntersectRect(&on, &r, &screen)) {
+            left_.push_back(on);
+            shown_.push_back(ScreenPixels(on));
+        }
     }
     // One shift for all, so that each stays where it stood beside the others; beyond the right edge
     // of every monitor.
@@ -194,26 +223,40 @@ void OffScreen::waitUntilGone() const {
         FlushComposition();
         return;
     }
-    // Without one, the system marked what each window beneath must repaint as soon as ours left (its
-    // update region); the pixels are theirs once every such window has painted it and its thread is
-    // back in its message loop. Twice, a moment apart: some systems push a thread's drawing out only
-    // as it goes idle, just after it answered.
+    // Without one, what our windows uncovered is the other windows' to repaint. The system marks it
+    // in their update regions (at once on Windows; under Wine only once their thread has read the
+    // exposure), and each paints it in its own thread. The pixels are theirs once no window beneath
+    // owes a repaint there, its thread has answered a message (so it is out of any paint it was in),
+    // and either no pixel of ours is left on the screen or the screen over our places stayed the
+    // same across two more answers a moment apart (what still matches ours is what lies beneath:
+    // some systems push a thread's drawing out only as it goes idle, just after it answered).
     const std::vector<HWND> beneath = WindowsBeneath(left_);
     const DWORD start = GetTickCount();
     auto left = [&]() -> unsigned long {
         const DWORD spent = GetTickCount() - start;
         return spent < kGoneLimitMs ? kGoneLimitMs - spent : 0;
     };
-    int answered = 0;
-    while (answered < 2 && left() > 0) {
+    std::vector<std::unique_ptr<Bitmap>> last;
+    int unchanged = 0;
+    while (left() > 0) {
         if (anyRepaintOwed(beneath)) {
-            answered = 0;
             PumpPaintsOnly(1);
             continue;
         }
         roundTrip(beneath, left());
         if (anyRepaintOwed(beneath)) continue;
-        if (++answered < 2) PumpPaintsOnly(1);
+        std::vector<std::unique_ptr<Bitmap>> now;
+        bool ours = false, same = last.size() == shown_.size();
+        for (size_t i = 0; i < shown_.size(); ++i) {
+            now.push_back(ScreenPixels(left_[i]));
+            ours = ours || AnyPixelAlike(*now[i], *shown_[i]);
+            same = same && SamePixels(*now[i], *last[i]);
+        }
+        if (!ours) return;
+        unchanged = same ? unchanged + 1 : 0;
+        if (unchanged == 2) return;
+        last = std::move(now);
+        PumpPaintsOnly(1);
     }
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // Waiting until what was drawn has reached the screen, and every window of the program off the
 // screen for a copy of it and back as it was.
+#include <memory>
 #include <vector>
+
+#include "Bitmap.h"
 
 #include "Win32.h"
 
@@ -50,7 +53,8 @@ private:
     void roundTrip(const std::vector<HWND>& beneath, unsigned long milliseconds) const;
 
     std::vector<Away> away_;
-    std::vector<RECT> left_;  // where the windows stood on the screen
+    std::vector<RECT> left_;                       // where the windows stood on the screen
+    std::vector<std::unique_ptr<Bitmap>> shown_;  // what they showed there
     HWND active_ = nullptr, focus_ = nullptr;
     bool foreground_ = false;
 };
