@@ -18,70 +18,6 @@
 
 namespace {
 
-// The top-level windows of the program and the neighbour as they stand, top first, and which
-// window is active, has the keyboard and the foreground.
-struct Desk {
-    struct Shown {
-        HWND hwnd;
-        RECT place;
-        bool minimized;
-        bool operator==(const Shown& s) const {
-            return hwnd == s.hwnd && EqualRect(&place, &s.place) && minimized == s.minimized;
-        }
-    };
-    std::vector<Shown> windows;
-    HWND active = nullptr, focus = nullptr, foreground = nullptr;
-    bool operator==(const Desk&) const = default;
-};
-
-std::string Name(HWND h) {
-    if (!h) return "none";
-    wchar_t cls[64] = {}, text[64] = {};
-    GetClassNameW(h, cls, 64);
-    GetWindowTextW(h, text, 64);
-    const std::wstring w = std::wstring(cls) + L" \"" + text + L"\"";
-    std::string out;
-    for (wchar_t c : w) out += c < 128 ? static_cast<char>(c) : '?';
-    return out;
-}
-
-void PrintTo(const Desk& d, std::ostream* os) {
-    for (const Desk::Shown& s : d.windows)
-        *os << "\n  " << Name(s.hwnd) << " at " << s.place.left << "," << s.place.top << "-" << s.place.right << ","
-            << s.place.bottom << (s.minimized ? " minimized" : "");
-    *os << "\n  active " << Name(d.active) << ", focus " << Name(d.focus) << ", foreground " << Name(d.foreground);
-}
-
-struct LookArgs {
-    HWND neighbour;
-    Desk desk;
-};
-BOOL CALLBACK LookAt(HWND h, LPARAM lp) {
-    auto* a = reinterpret_cast<LookArgs*>(lp);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(h, &pid);
-    RECT r{};
-    if ((pid == GetCurrentProcessId() || h == a->neighbour) && IsWindowVisible(h) && GetWindowRect(h, &r))
-        a->desk.windows.push_back({h, r, IsIconic(h) != FALSE});
-    return TRUE;
-}
-
-Desk Look(HWND neighbour) {
-    LookArgs args{neighbour, {}};
-    EnumWindows(LookAt, reinterpret_cast<LPARAM>(&args));
-    args.desk.active = GetActiveWindow();
-    args.desk.focus = GetFocus();
-    args.desk.foreground = GetForegroundWindow();
-    return args.desk;
-}
-
-// The user works in the main window: a click on it makes it the foreground window.
-void ClickIntoTheMainWindow(frmCapture& f) {
-    const RECT r = platform::ClientRect(f.Picture1.hwnd());
-    test::ClickAt(f.Picture1.hwnd(), r.right / 2, r.bottom / 2);
-    ASSERT_TRUE(test::RunUntil([&] { return GetForegroundWindow() == f.hWnd(); }, 3000)) << "the click did not reach us";
-}
-
 // A window of ours that can be open when a countdown ends: opened, `whileOpen` run while it is
 // (from inside its own loop where it has one), then closed.
 struct OpenWindow {
@@ -135,20 +71,20 @@ TEST_P(ACountdownEndingWhileOpen, LeavesNoWindowOfOursInThePictureAndEverythingA
     timerSeconds = 1;
     timerOn = true;
     frmCapture& f = test::StartMainWindow();
-    ClickIntoTheMainWindow(f);
+    ASSERT_TRUE(test::ClickIntoTheMainWindow(f));
     f.M_CAPTURE_Click();
     KillTimer(f.hWnd(), f.Timer1.id());  // the test gives the tick itself
 
-    Desk before, after;
+    test::Desk before, after;
     test::Pixels picture;
     bool ended = false;
     GetParam().with(f, neighbour, [&] {
-        before = Look(neighbour.hwnd());
+        before = test::LookAtTheDesk(neighbour.hwnd());
         SendMessageW(f.hWnd(), WM_TIMER, f.Timer1.id(), 0);
         ended = !f.Timer1.Enabled();
         picture = test::Snapshot(f.picDisplay);
         test::Settle(150);
-        after = Look(neighbour.hwnd());
+        after = test::LookAtTheDesk(neighbour.hwnd());
     });
     ASSERT_TRUE(ended) << "the countdown did not end";
     EXPECT_TRUE(test::ShowsThePattern(picture));
@@ -220,7 +156,7 @@ TEST(KeysDuringACapture, AreTakenAfterItInTheOrderTheyCame) {
     ASSERT_TRUE(neighbour.started());
     frmCapture& f = test::StartMainWindow();
     test::Settle(400);
-    ClickIntoTheMainWindow(f);
+    ASSERT_TRUE(test::ClickIntoTheMainWindow(f));
     test::Settle(400);
     platform::SimulateHelp([](HWND, const char*, unsigned, ULONG_PTR) {});
     const HWND main = f.hWnd();
