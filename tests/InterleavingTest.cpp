@@ -271,7 +271,26 @@ private:
         }
     }
 
+    // The user switches back to the program, as from a task list: the foreground's owner hands it
+    // over, and a minimized window is restored.
+    void comeBack() {
+        if (!neighbour_.HandForegroundTo(f_.hWnd()) && !m_.oursInFront)
+            stepFault_ = "the main window did not get the foreground back";
+        if (m_.minimized) ShowWindow(f_.hWnd(), SW_RESTORE);
+        test::Settle(50);
+        m_.oursInFront = true;
+        m_.minimized = false;
+    }
+
     void apply(const Step& st) {
+        // A dialog is opened from the program's own window: the user is back in it first.
+        switch (st.op) {
+            case Op::SaveOk: case Op::SaveCancel: case Op::SaveFail: case Op::Preview: case Op::TimerDialog:
+            case Op::TimerCancel: case Op::TickInside:
+                if (!m_.oursInFront || m_.minimized) comeBack();
+                break;
+            default: break;
+        }
         switch (st.op) {
             case Op::Capture:
                 Command(f_, f_.M_CAPTURE.id());
@@ -362,15 +381,7 @@ private:
                 if (!neighbour_.Activate()) stepFault_ = "the other program did not take the foreground";
                 m_.oursInFront = false;
                 break;
-            case Op::Back:
-                // As switching back to the program does: the foreground's owner hands it over.
-                if (!neighbour_.HandForegroundTo(f_.hWnd()) && !m_.oursInFront)
-                    stepFault_ = "the main window did not get the foreground back";
-                if (m_.minimized) ShowWindow(f_.hWnd(), SW_RESTORE);
-                test::Settle(50);
-                m_.oursInFront = true;
-                m_.minimized = false;
-                break;
+            case Op::Back: comeBack(); break;
             case Op::Minimize:
                 ShowWindow(f_.hWnd(), SW_MINIMIZE);
                 test::Settle(50);
