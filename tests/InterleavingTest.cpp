@@ -204,9 +204,10 @@ public:
             }
             // Forms unloaded during the step go, as the program's own message loop lets them go.
             platform::CollectUnloadedForms();
-            // Counted once the window has painted: a scroll bar keeps how it last drew itself, made
-            // as it paints, and a repaint still pending would leave that out of one count only.
-            RedrawWindow(f_.hWnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            // Counted with the window wholly painted: a scroll bar keeps how it last drew itself, made
+            // as it paints and dropped when its look may change, so a count taken while one bar had
+            // not painted again would stand lower than the rest and hide what a step kept.
+            RedrawWindow(f_.hWnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
             const Counts now = Measure();
             if (i == 0) first = now;
             // The first step of each kind may make what the program keeps for good (a brush of a new
