@@ -55,7 +55,7 @@ enum class Op : char {
     Minimize = 'Z',     // the main window minimized; the other program takes the foreground
     KeysDuring = 'Y',   // Alt+R typed as the Capture command runs: a second capture after it
     TickInside = 'E',   // a tick while a window of ours is open: a = 0 About, 1 timer dialog, 2 message box,
-                        // 3 the preview (in selection mode)
+                        // 3 the preview (in selection mode; in whole-picture mode a plain tick)
 };
 
 struct Step {
@@ -195,7 +195,7 @@ public:
     // Runs the steps; on the first broken invariant returns its index and says what broke.
     int play(const std::vector<Step>& steps, std::string& what, bool report) {
         Counts first{}, settled{};
-        std::set<Op> seen;
+        std::set<int> seen;
         for (size_t i = 0; i < steps.size(); ++i) {
             apply(steps[i]);
             if (auto broken = check(); !broken.empty()) {
@@ -213,7 +213,9 @@ public:
             // The first step of each kind may make what the program keeps for good (a brush of a new
             // colour); from then on a step of that kind must leave the counts as they were, as each
             // step ends with only the main window open.
-            if (seen.insert(steps[i].op).second) {
+            // Each window a tick may come inside is a kind of its own: what it keeps, it keeps the first time.
+            const int kind = static_cast<int>(steps[i].op) * 8 + (steps[i].op == Op::TickInside ? steps[i].a : 0);
+            if (seen.insert(kind).second) {
                 settled.held.gdi = std::max(settled.held.gdi, now.held.gdi);
                 settled.held.user = std::max(settled.held.user, now.held.user);
                 settled.system.gdi = std::max(settled.system.gdi, now.system.gdi);
@@ -414,7 +416,6 @@ private:
     // A tick (perhaps the countdown's last, which captures) while a window of ours is open: the
     // windows stand, are active and have the keyboard as before, a modal form above the main window.
     void tickInside(int which) {
-        if (which == 3 && m_.mode != 0) which = 0;
         auto tick = [&] {
             const test::Desk before = test::LookAtTheDesk(neighbour_.hwnd());
             SendMessageW(f_.hWnd(), WM_TIMER, f_.Timer1.id(), 0);
@@ -445,6 +446,10 @@ private:
                 break;
             }
             default:
+                if (m_.mode != 0) {
+                    tick();
+                    break;
+                }
                 Clicked(f_, f_.cmdView);
                 tick();
                 if (frmView* v = platform::Loaded<frmView>()) v->Unload();
