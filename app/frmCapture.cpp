@@ -103,6 +103,13 @@ void frmCapture::Form_Resize() {
     fitRange(vsbDisplay, Screen::Height() / Screen::TwipsPerPixelY(), picDummy.Height());
 }
 
+// The wheel scrolls the picture a line a notch, as the scroll bars' arrows do: up and down, or
+// across with Shift or a sideways wheel.
+void frmCapture::Form_MouseWheel(int notches, int shift, bool horizontal) {
+    ScrollBar& bar = horizontal || (shift & 1) ? static_cast<ScrollBar&>(hsbDisplay) : vsbDisplay;
+    bar.SetValue(bar.Value() + static_cast<long>(notches) * bar.SmallChange());
+}
+
 void frmCapture::vsbDisplay_Change() { ResetSelection(); }
 
 void frmCapture::hsbDisplay_Change() { ResetSelection(); }

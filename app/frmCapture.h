@@ -7,8 +7,9 @@
 // The main window: the captured picture, the selection over it, and every command.
 // One class, defined where each job lives:
 //   app/frmCapture.cpp         the constructor (which wires the events), Form_Load, Form_Resize,
-//                              Form_QueryUnload, Form_Unload, chkAll_Click, cmdView_Click, the scroll
-//                              bars' Change, every menu command's Click, ClearDisplay
+//                              Form_QueryUnload, Form_Unload, Form_MouseWheel, chkAll_Click,
+//                              cmdView_Click, the scroll bars' Change, every menu command's Click,
+//                              ClearDisplay
 //   capture/CaptureScreen.cpp  CaptureScreen
 //   capture/Countdown.cpp      Timer1_Timer, the countdown of a timed capture
 //   selection/RubberBand.cpp   picDisplay_MouseDown, picDisplay_MouseMove, picDisplay_MouseUp
@@ -52,6 +53,7 @@ public:
     void Form_Resize() override;
     void Form_QueryUnload(int& cancel, int unloadMode) override;
     void Form_Unload(int& cancel) override;
+    void Form_MouseWheel(int notches, int shift, bool horizontal) override;
     void chkAll_Click();
     void cmdView_Click();
     void vsbDisplay_Change();

@@ -181,7 +181,8 @@ void TextBox::build(int x, int y, int w, int h) {
     ++echo_;
     createStandard(WC_EDITW, WS_EX_CLIENTEDGE, WS_CHILD | WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, text_.c_str(), x, y,
                    w, h, parentWindow(), id_);
-    if (design_.maxLength > 0) SendMessageW(hwnd(), EM_LIMITTEXT, static_cast<WPARAM>(design_.maxLength), 0);
+    // No length given is no limit: the edit control's own default stops at 30,000 or 32,767 characters.
+    SendMessageW(hwnd(), EM_LIMITTEXT, static_cast<WPARAM>(std::max(design_.maxLength, 0)), 0);
     --echo_;
 }
 

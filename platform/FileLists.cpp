@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <commctrl.h>
 #include <cwctype>
+#include <functional>
+#include <optional>
 #include <string_view>
 
 #include "Error.h"
@@ -191,6 +193,30 @@ HICON FolderIcon(bool open) {
     return open ? openIcon.get() : closedIcon.get();
 }
 
+// Enter in a list acts on its chosen entry as a double click does, rather than pressing the dialog's
+// default button: while an entry is chosen the list asks for the key when the dialog offers it,
+// takes the key going down as a double click, and drops the character that follows. The result of
+// each of those messages; nothing for any other. `standard` is the list's own answer.
+std::optional<LRESULT> OnEnter(Control& list, bool chosen, UINT msg, WPARAM wp, LPARAM lp,
+                               const std::function<LRESULT()>& standard) {
+    switch (msg) {
+        case WM_GETDLGCODE: {
+            const auto* m = reinterpret_cast<const MSG*>(lp);
+            if (!m || m->message != WM_KEYDOWN || m->wParam != VK_RETURN) return std::nullopt;
+            return standard() | (chosen ? DLGC_WANTMESSAGE : 0);
+        }
+        case WM_KEYDOWN:
+            if (wp != VK_RETURN) return std::nullopt;
+            if (chosen) list.onCommand(LBN_DBLCLK);
+            return 0;
+        case WM_CHAR:
+            if (wp != L'\r') return std::nullopt;
+            return 0;
+        default:
+            return std::nullopt;
+    }
+}
+
 }  // namespace
 
 // ---- DriveListBox ----
@@ -347,6 +373,8 @@ void DirListBox::onCommand(int code) {
 }
 
 LRESULT DirListBox::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    const bool chosen = SendMessageW(hwnd(), LB_GETCURSEL, 0, 0) >= 0;
+    if (const auto enter = OnEnter(*this, chosen, msg, wp, lp, [&] { return defaultProc(msg, wp, lp); })) return *enter;
     const LRESULT result = defaultProc(msg, wp, lp);
     if (msg == WM_SETFONT) {
         // An owner-drawn list measures its lines once, when it is made; the font comes later.
@@ -447,8 +475,13 @@ void FileListBox::onCommand(int code) {
 }
 
 LRESULT FileListBox::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
-    // The second press of a double click counts as a press of its own: its DblClick gets a Click first.
-    if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) clickedSincePress_ = false;
+    // The second press of a double click counts as a press of its own, and so does Enter: its
+    // DblClick gets a Click first.
+    if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK || (msg == WM_KEYDOWN && wp == VK_RETURN))
+        clickedSincePress_ = false;
+    // With no file chosen, Enter is left to the dialog.
+    if (const auto enter = OnEnter(*this, ListIndex() >= 0, msg, wp, lp, [&] { return defaultProc(msg, wp, lp); }))
+        return *enter;
     return defaultProc(msg, wp, lp);
 }
 

@@ -38,7 +38,7 @@ private:
 };
 
 // The path down to one directory, each level indented under the one above, then that directory's
-// subdirectories. A double click on an entry opens it.
+// subdirectories. A double click on an entry, or Enter on the chosen one, opens it.
 class DirListBox : public Control {
 public:
     DirListBox(Form& form, const ControlSpec& design, Container* container = nullptr);
@@ -76,7 +76,8 @@ private:
 class FileListBox : public Control {
 public:
     FileListBox(Form& form, const ControlSpec& design, Container* container = nullptr);
-    // Click follows every choice of a file, by mouse or keyboard; a double click gives Click, then DblClick.
+    // Click follows every choice of a file, by mouse or keyboard; a double click, or Enter on the chosen
+    // file, gives Click, then DblClick.
     std::function<void()> Click, DblClick;
     const std::wstring& Path() const { return path_; }
     // Lists another directory (resolved as DirListBox::SetPath does); raises RuntimeError when it cannot be read.

@@ -397,6 +397,12 @@ LRESULT Form::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_CLOSE:
             Unload();
             return 0;
+        // Sent to the window under the pointer (or with the focus), which hands it on to its parent
+        // unless it scrolls by it itself.
+        case WM_MOUSEWHEEL:
+        case WM_MOUSEHWHEEL:
+            onWheel(GET_WHEEL_DELTA_WPARAM(wp), wp, msg == WM_MOUSEHWHEEL);
+            return 0;
         case WM_LBUTTONDOWN:
             clickArmed_ = true;
             return 0;
@@ -406,6 +412,21 @@ LRESULT Form::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
         default:
             return defaultProc(msg, wp, lp);
     }
+}
+
+void Form::onWheel(int delta, WPARAM keys, bool horizontal) {
+    // A wheel turned away from the user gives a positive delta, tilted right too; a notch is
+    // WHEEL_DELTA. A turn the other way starts counting afresh.
+    const int towardsEnd = horizontal ? delta : -delta;
+    int& rest = wheelRest_[horizontal ? 1 : 0];
+    if ((rest < 0 && towardsEnd > 0) || (rest > 0 && towardsEnd < 0)) rest = 0;
+    rest += towardsEnd;
+    const int notches = rest / WHEEL_DELTA;
+    rest -= notches * WHEEL_DELTA;
+    if (!notches) return;
+    const int shift = ((GET_KEYSTATE_WPARAM(keys) & MK_SHIFT) ? 1 : 0) |
+                      ((GET_KEYSTATE_WPARAM(keys) & MK_CONTROL) ? 2 : 0) | ((GetKeyState(VK_MENU) & 0x8000) ? 4 : 0);
+    Form_MouseWheel(notches, shift, horizontal);
 }
 
 }  // namespace platform

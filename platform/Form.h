@@ -59,6 +59,10 @@ public:
     virtual void Form_QueryUnload(int& /*cancel*/, int /*unloadMode*/) {}
     virtual void Form_Unload(int& /*cancel*/) {}
     virtual void Form_Click() {}
+    // The mouse wheel, by whole notches (a fine wheel's smaller steps are added up until they make
+    // one); positive towards the end: a wheel turned towards the user, or tilted to the right.
+    // `horizontal` for a tilt or a sideways wheel; `shift` as for the mouse events (1 Shift, 2 Ctrl, 4 Alt).
+    virtual void Form_MouseWheel(int /*notches*/, int /*shift*/, bool /*horizontal*/) {}
 
     // Builds the window hidden, with its menu and controls. Called once, by Load<F>().
     void create();
@@ -94,6 +98,7 @@ private:
     void onTimer(UINT_PTR id);
     LRESULT onNcCalcSize(WPARAM wp, LPARAM lp);
     bool refocusOnActivate(WPARAM wp);
+    void onWheel(int delta, WPARAM keys, bool horizontal);
     Control* controlById(int id) const;
     Control* controlByHwnd(HWND h) const;
     void release();
@@ -111,6 +116,7 @@ private:
     bool loaded_ = false;
     bool shownOnce_ = false;
     bool clickArmed_ = false;
+    int wheelRest_[2] = {0, 0};  // what a fine wheel turned short of a notch, up and down, and across
     int resizeRaised_ = 0;
     int dpi_;
     std::vector<Control*> controls_;

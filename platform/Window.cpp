@@ -1,6 +1,8 @@
 // The one window procedure, and the window base class every form and control derives from.
 #include "Window.h"
 
+#include <commctrl.h>
+
 #include "Error.h"
 #include "Gdi.h"
 #include "Runtime.h"
@@ -101,11 +103,17 @@ HWND Window::createOwn(DWORD exStyle, DWORD style, const wchar_t* text, int x, i
 
 HWND Window::createStandard(const wchar_t* cls, DWORD exStyle, DWORD style, const wchar_t* text, int x, int y, int w,
                             int h, HWND parent, int id) {
-    HWND hwnd = CreateWindowExW(exStyle, cls, text, style, x, y, w, h, parent,
+    // Clipped by their siblings: a control moved over another's place must not draw there, or the
+    // other, moved next, takes those pixels along as its own (a resized window's column would carry
+    // pieces of the scroll bar).
+    HWND hwnd = CreateWindowExW(exStyle, cls, text, style | WS_CLIPSIBLINGS, x, y, w, h, parent,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     if (!hwnd) return nullptr;
     hwnd_ = hwnd;
     CountHeld(HandleKind::User, +1);
+    // Buttons, labels and scroll bars leave the wheel to the default procedure; lists and text boxes scroll by it.
+    scrollsByWheel_ = !(lstrcmpiW(cls, WC_BUTTONW) == 0 || lstrcmpiW(cls, WC_STATICW) == 0 ||
+                        lstrcmpiW(cls, WC_SCROLLBARW) == 0);
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     original_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc)));
@@ -115,6 +123,11 @@ HWND Window::createStandard(const wchar_t* cls, DWORD exStyle, DWORD style, cons
 LRESULT Window::onMessage(UINT msg, WPARAM wp, LPARAM lp) { return defaultProc(msg, wp, lp); }
 
 LRESULT Window::defaultProc(UINT msg, WPARAM wp, LPARAM lp) {
+    // A child that has no use for the wheel hands it on to its parent, sideways as upright, as
+    // Windows' default procedure does; Wine's hands on only the upright one.
+    if ((msg == WM_MOUSEWHEEL || msg == WM_MOUSEHWHEEL) && !scrollsByWheel_ &&
+        (GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_CHILD))
+        return SendMessageW(GetParent(hwnd_), msg, wp, lp);
     return original_ ? CallWindowProcW(original_, hwnd_, msg, wp, lp) : DefWindowProcW(hwnd_, msg, wp, lp);
 }
 

@@ -27,7 +27,8 @@ protected:
     // Builds a window of our own class (CS_OWNDC), routed to this object from its first message.
     HWND createOwn(DWORD exStyle, DWORD style, const wchar_t* text, int x, int y, int w, int h, HWND parent,
                    HMENU menuOrId);
-    // Builds a standard control and routes its messages here; `original` handles the rest.
+    // Builds a standard control, clipped by its siblings, and routes its messages here; `original`
+    // handles the rest.
     HWND createStandard(const wchar_t* cls, DWORD exStyle, DWORD style, const wchar_t* text, int x, int y, int w,
                         int h, HWND parent, int id);
 
@@ -41,6 +42,7 @@ private:
     friend LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
     HWND hwnd_ = nullptr;
     WNDPROC original_ = nullptr;
+    bool scrollsByWheel_ = false;  // its own procedure uses the wheel, rather than handing it to the parent
 };
 
 // A window's rectangle on the screen, and its client area; empty without a window.

@@ -31,6 +31,15 @@ inline std::wstring NoMemoryForPicture(int width, int height) {
            std::to_wstring(height) + L" pixels.";
 }
 
+// Why a path is refused before anything is written there.
+inline constexpr wchar_t kDeviceName[] =
+    L"The name is a device's (such as NUL, CON, COM1 or LPT1, with any extension), not a file's: nothing was written.";
+inline constexpr wchar_t kDevicePath[] = L"The path names a device, not a file in a folder: nothing was written.";
+// Follow the description when a failed save leaves the new picture, or the old file, under a name
+// beside the path.
+inline std::wstring PictureLeftAt(const std::wstring& file) { return L" The new picture is in '" + file + L"'."; }
+inline std::wstring OldFileLeftAt(const std::wstring& file) { return L" The old file is in '" + file + L"'."; }
+
 inline std::wstring CannotWrite(const std::wstring& path, const std::wstring& description) {
     return L"Can not write '" + path + L"'." + description;
 }

@@ -2,8 +2,8 @@
 #include "platform/Win32.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    HANDLE held = CreateEventW(nullptr, TRUE, FALSE, L"VistrelTest.ClipboardHeld");
-    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, L"VistrelTest.ClipboardRelease");
+    HANDLE held = CreateEventW(nullptr, TRUE, FALSE, L"VistrelTest.Clipboard.Held");
+    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, L"VistrelTest.Clipboard.Release");
     if (!held || !release || !OpenClipboard(nullptr)) return 1;
     SetEvent(held);
     WaitForSingleObject(release, 60000);

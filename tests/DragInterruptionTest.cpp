@@ -1,5 +1,5 @@
-// A drag over the picture that something else breaks into: the mouse taken away, a keyboard scroll,
-// chkAll switched by key or click, a countdown ending. Driven through the display's window messages.
+// A drag over the picture that something else breaks into: the mouse taken away, a keyboard or wheel
+// scroll, chkAll switched by key or click, a countdown ending. Driven through the display's window messages.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -95,11 +95,17 @@ void CountdownEnds(frmCapture& f) {
     ASSERT_FALSE(f.Timer1.Enabled());
 }
 
+// The wheel comes to the window under the pointer, which the drag holds: the picture.
+void WheelScroll(frmCapture& f) {
+    SendMessageW(f.picDisplay.hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(MK_LBUTTON, -WHEEL_DELTA), MAKELPARAM(200, 200));
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, DragBrokenInto,
                          testing::Values(Interruption{"the_mouse_is_lost", LoseTheMouse, true, false, 0},
                                          Interruption{"another_window_takes_the_mouse", AnotherWindowTakesIt, true,
                                                       false, 0},
                                          Interruption{"keyboard_scroll", KeyboardScroll, false, false, 0},
+                                         Interruption{"wheel_scroll", WheelScroll, false, false, 0},
                                          Interruption{"space_on_chkAll", SpaceOnChkAll, false, false, 1},
                                          Interruption{"chkAll_clicked", ClickNotice, false, false, 1},
                                          Interruption{"countdown_ends", CountdownEnds, false, true, 0}),

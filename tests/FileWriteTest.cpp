@@ -1,6 +1,12 @@
-// The names handed to the file API: absolute, normalised, and in the \\?\ form once they are long.
+// The names handed to the file API: absolute, normalised, and in the \\?\ form once they are long;
+// a short name replaced again and again among leftovers beside it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "platform/Error.h"
 #include "platform/FileWrite.h"
 #include "tests/Fixtures.h"
 
@@ -49,5 +55,45 @@ TEST_P(FileApiPath, IsAbsoluteNormalisedAndLongFormOnlyWhenLong) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FileApiPath, testing::ValuesIn(kPaths),
                          [](const testing::TestParamInfo<PathCase>& i) { return std::string(i.param.name); });
+
+// A file named ".BMP" alone, as OK on the bare directory gives: the names beside it are as short as
+// they may be. At every save, leftovers of earlier runs that ended without cleaning up stand at the
+// first five names it tries, and stay there: over a hundred saves they pile up.
+TEST(WriteFileWhole, AShortNameIsReplacedAgainAndAgainAmongLeftoversBesideIt) {
+    test::TempDir tmp;
+    tmp.write(L".BMP", "old");
+    std::vector<std::wstring> names = tmp.names();
+    std::set<std::wstring> metThisSave;
+    int met = 0;
+    platform::SimulateReplaceFaults([&](platform::ReplaceStep step, const std::wstring& file) {
+        if (step == platform::ReplaceStep::Replace) metThisSave.clear();
+        if (step == platform::ReplaceStep::CreateBeside && metThisSave.size() < 5 && metThisSave.insert(file).second) {
+            // Where a leftover stands already, from an earlier save, it stays as it is.
+            HANDLE f = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+            if (f != INVALID_HANDLE_VALUE) {
+                CloseHandle(f);
+                names.push_back(file.substr(file.find_last_of(L'\\') + 1));
+            }
+            met += f != INVALID_HANDLE_VALUE || GetLastError() == ERROR_FILE_EXISTS;
+        }
+        return 0ul;
+    });
+    for (int i = 0; i < 101; ++i) {
+        const std::string bytes = "save " + std::to_string(i);
+        try {
+            platform::WriteFileWhole(tmp / L".BMP", [&](const platform::ByteSink& write) {
+                write(bytes.data(), bytes.size());
+            });
+        } catch (const platform::RuntimeError& e) {
+            ADD_FAILURE() << "save " << i << " failed: " << e.Description();
+            break;
+        }
+        ASSERT_EQ(test::ReadFileBytes(tmp / L".BMP"), bytes);
+    }
+    platform::SimulateReplaceFaults(nullptr);
+    EXPECT_EQ(met, 101 * 5) << "every save met five leftovers";
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(tmp.names(), names) << "nothing else beside it";
+}
 
 }  // namespace

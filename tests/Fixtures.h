@@ -1,4 +1,5 @@
-// Everything the tests share, one include: pixels, windows on the desktop and DPI, input, dialogs, files, clipboard, another program's window.
+// Everything the tests share, one include: pixels, windows on the desktop and DPI, input, dialogs, files,
+// clipboard, another program's window, helper processes.
 #pragma once
 #include "platform/Runtime.h"
 #include "tests/fixtures/Clipboard.h"
@@ -8,3 +9,4 @@
 #include "tests/fixtures/Input.h"
 #include "tests/fixtures/Neighbour.h"
 #include "tests/fixtures/Pixels.h"
+#include "tests/fixtures/Processes.h"

@@ -1,8 +1,12 @@
 // The Save-As dialog: the path it builds, the ".BMP" question, the hand-over, and the drive change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "output/frmFile.h"
 #include "platform/Error.h"
+#include "resources/Texts.h"
 #include "tests/Fixtures.h"
 
 namespace {
@@ -267,5 +271,131 @@ TEST(SaveAsDialog, WhenThePreviousDriveCannotComeBackEitherTheListsStayAndTheMes
     EXPECT_EQ(after.text, before.text);
     EXPECT_TRUE(platform::Loaded<frmFile>()) << "the dialog stays usable";
 }
+
+TEST(SaveAsDialog, APastedPathIsKeptWholeAsLongAsAPathMayBe) {
+    test::TempDir tmp;
+    test::CurrentDirectory cd(tmp.path());
+    test::StartMainWindow();
+    frmFile& d = platform::Load<frmFile>();
+    d.Show();
+    // 32,767 characters, the most the file API takes, beyond the edit control's own default limit.
+    const std::wstring path = L"\\\\?\\C:\\" + std::wstring(32767 - 7, L'p');
+    test::PutClipboardText(path);
+    SendMessageW(d.txtFile.hwnd(), EM_SETSEL, 0, -1);
+    SendMessageW(d.txtFile.hwnd(), WM_PASTE, 0, 0);
+    EXPECT_EQ(d.txtFile.Text().size(), path.size());
+    EXPECT_EQ(d.txtFile.Text(), path);
+}
+
+// Names typed into the dialog and accepted, what the save then says and what is on the disk.
+// {D} stands for the test's directory, which is also the current directory.
+struct TypedCase {
+    const char* name;
+    std::wstring typed;
+    std::wstring accepted;     // the path the save gets: the typed one, ".BMP" added after the question
+    std::wstring description;  // what follows "Can not write '...'."; empty: the picture is saved there
+    void (*setUp)(const test::TempDir&) = nullptr;
+    bool held = false;  // another program holds the file at the path, not sharing its deletion
+};
+// Test names carry the case's name, not its bytes.
+void PrintTo(const TypedCase& c, std::ostream* os) { *os << c.name; }
+
+const std::wstring kDevice = texts::kDeviceName, kDevicePath = texts::kDevicePath;
+const std::wstring kLongDirs = std::wstring(125, L'a') + L"\\" + std::wstring(125, L'b');
+const std::wstring kLongestName = std::wstring(251, L'n') + L".bmp";
+
+void OldFileAt(const test::TempDir& t, const std::wstring& name) { t.write(name, "an old picture"); }
+
+const TypedCase kTyped[] = {
+    {"NUL", L"NUL", L"NUL.BMP", kDevice},
+    {"nul_bmp", L"nul.bmp", L"nul.bmp", kDevice},
+    {"CON", L"CON", L"CON.BMP", kDevice},
+    {"aux_bmp", L"aux.bmp", L"aux.bmp", kDevice},
+    {"COM1_bmp", L"COM1.bmp", L"COM1.bmp", kDevice},
+    {"LPT1", L"LPT1", L"LPT1.BMP", kDevice},
+    {"superscript_digit_and_blanks_before_the_dot", L"Com\u00b9  .bmp", L"Com\u00b9  .bmp", kDevice},
+    {"device_with_dots_in_another_directory", L"{D}\\sub\\nUl..x.bmp", L"{D}\\sub\\nUl..x.bmp", kDevice,
+     [](const test::TempDir& t) { t.makeDir(L"sub"); }},
+    {"device_path", L"\\\\.\\{D}\\x.bmp", L"\\\\.\\{D}\\x.bmp", kDevicePath},
+    {"global_root", L"\\\\?\\GLOBALROOT\\Device\\Null", L"\\\\?\\GLOBALROOT\\Device\\Null.BMP", kDevicePath},
+    {"stream_after_the_name", L"x.bmp:part", L"x.bmp:part.BMP", platform::SystemErrorText(ERROR_INVALID_NAME),
+     [](const test::TempDir& t) { OldFileAt(t, L"x.bmp"); }},
+    {"trailing_dot", L"shot.", L"shot..BMP", L""},
+    {"trailing_blank", L"shot ", L"shot .BMP", L""},
+    {"wildcard", L"a*.bmp", L"a*.bmp", platform::SystemErrorText(ERROR_INVALID_NAME)},
+    {"directory", L"dir.bmp", L"dir.bmp", platform::SystemErrorText(ERROR_ACCESS_DENIED),
+     [](const test::TempDir& t) { t.makeDir(L"dir.bmp"); }},
+    {"missing_directory", L"nowhere\\shot.bmp", L"nowhere\\shot.bmp", platform::SystemErrorText(ERROR_PATH_NOT_FOUND)},
+    {"read_only_file", L"ro.bmp", L"ro.bmp", platform::SystemErrorText(ERROR_ACCESS_DENIED),
+     [](const test::TempDir& t) {
+         OldFileAt(t, L"ro.bmp");
+         SetFileAttributesW((t / L"ro.bmp").c_str(), FILE_ATTRIBUTE_READONLY);
+     }},
+    {"file_held_by_another_program", L"held.bmp", L"held.bmp", platform::SystemErrorText(ERROR_SHARING_VIOLATION),
+     [](const test::TempDir& t) { OldFileAt(t, L"held.bmp"); }, true},
+    {"japanese_name_over_an_old_file", L"画面の写し.bmp", L"画面の写し.bmp", L"",
+     [](const test::TempDir& t) { OldFileAt(t, L"画面の写し.bmp"); }},
+    {"name_of_255_characters_over_an_old_file", kLongestName, kLongestName, L"",
+     [](const test::TempDir& t) { OldFileAt(t, kLongestName); }},
+    {"path_of_300_characters_over_an_old_file", kLongDirs + L"\\picture.bmp", kLongDirs + L"\\picture.bmp", L"",
+     [](const test::TempDir& t) {
+         t.makeDir(std::wstring(125, L'a'));
+         t.makeDir(kLongDirs);
+         OldFileAt(t, kLongDirs + L"\\picture.bmp");
+     }},
+    {"long_form_of_a_drive_path", L"\\\\?\\{D}\\long form", L"\\\\?\\{D}\\long form.BMP", L""},
+};
+
+class SaveAsTypedName : public testing::TestWithParam<TypedCase> {};
+
+TEST_P(SaveAsTypedName, SavesThereOrSaysWhyAndLeavesNothingElse) {
+    const TypedCase& c = GetParam();
+    test::TempDir tmp;
+    test::CurrentDirectory cd(tmp.path());
+    if (c.setUp) c.setUp(tmp);
+    std::unique_ptr<test::HeldFile> holder;
+    if (c.held) {
+        holder = std::make_unique<test::HeldFile>(tmp / c.accepted, 60000, false);
+        ASSERT_TRUE(holder->held());
+    }
+    const auto before = tmp.contents();
+    const auto namesBefore = tmp.names();
+    frmCapture& main = test::StartMainWindow();
+    test::PaintPattern(main.picDisplay);
+    const test::Pixels picture = test::Snapshot(main.picDisplay);
+    const std::wstring typed = Replace(c.typed, L"{D}", tmp.path()), accepted = Replace(c.accepted, L"{D}", tmp.path());
+
+    test::MessageBoxWatcher ask(L"保存ファイルネーム", IDYES);
+    test::MessageBoxWatcher box(L"Vistrel", IDOK);
+    test::ModalScript script({[&] {
+        frmFile& d = *platform::Loaded<frmFile>();
+        test::TypeInto(d.txtFile.hwnd(), typed);
+        d.cmdOK_Click();
+    }});
+    main.M_F_SAVE_Click();
+    ASSERT_TRUE(script.finished());
+    EXPECT_EQ(main.cmdSave.Tag(), accepted);
+    EXPECT_EQ(ask.seen(), typed != accepted);
+
+    if (c.description.empty()) {
+        EXPECT_FALSE(box.seen()) << box.text();
+        const std::wstring file = accepted.rfind(L"\\\\?\\", 0) == 0 ? accepted : test::LongForm(tmp / accepted);
+        EXPECT_EQ(test::ReadBmp(file), picture);
+        std::vector<std::wstring> expected = namesBefore;
+        const std::wstring name = accepted.substr(accepted.find_last_of(L'\\') + 1);
+        const std::wstring relative = accepted.rfind(L"\\\\?\\", 0) == 0 ? name : accepted;
+        if (std::find(expected.begin(), expected.end(), relative) == expected.end()) expected.push_back(relative);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(tmp.names(), expected) << "nothing beside it, nothing anywhere else";
+    } else {
+        ASSERT_TRUE(box.seen());
+        EXPECT_EQ(box.text(), L"Can not write '" + accepted + L"'." + c.description);
+        holder.reset();
+        EXPECT_EQ(tmp.contents(), before) << "nothing written, the old file as it was, nothing beside it";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveAsTypedName, testing::ValuesIn(kTyped),
+                         [](const testing::TestParamInfo<TypedCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

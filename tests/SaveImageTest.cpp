@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <stdexcept>
 
@@ -47,7 +48,7 @@ void WriteOld(const test::TempDir& t, const std::wstring& name, DWORD attributes
     SetFileAttributesW(test::LongForm(t / name).c_str(), attributes);
 }
 
-using Fault = unsigned long (*)(platform::ReplaceStep);
+using Fault = unsigned long (*)(platform::ReplaceStep, const std::wstring&);
 
 // The steps of a replace that fail, for the length of a test.
 class Faults {
@@ -57,14 +58,6 @@ public:
     }
     ~Faults() { platform::SimulateReplaceFaults(nullptr); }
 };
-
-// Names alone, attributes and bytes left out, in order.
-std::vector<std::wstring> Names(const std::vector<std::pair<std::wstring, std::string>>& contents) {
-    std::vector<std::wstring> names;
-    for (const auto& [name, bytes] : contents) names.push_back(name.substr(0, name.rfind(L" [")));
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 TEST(SaveImage, WholePictureModeWritesTheWholePicturePixelForPixel) {
     test::TempDir tmp;
@@ -159,20 +152,45 @@ const FailureCase kFailures[] = {
          WriteOld(t, kLongName, FILE_ATTRIBUTE_HIDDEN);
      },
      ERROR_DISK_FULL, nullptr,
-     [](platform::ReplaceStep s) { return s == platform::ReplaceStep::Flush ? ERROR_DISK_FULL : 0ul; }},
+     [](platform::ReplaceStep s, const std::wstring&) { return s == platform::ReplaceStep::Flush ? ERROR_DISK_FULL : 0ul; }},
     {"move_fails_where_replace_is_missing", L"old.bmp",
      [](const test::TempDir& t) { WriteOld(t, L"old.bmp", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM); },
      ERROR_SHARING_VIOLATION, nullptr,
-     [](platform::ReplaceStep s) {
+     [](platform::ReplaceStep s, const std::wstring&) {
          return s == platform::ReplaceStep::Replace ? ERROR_NOT_SUPPORTED
                 : s == platform::ReplaceStep::Move  ? ERROR_SHARING_VIOLATION
+                                                    : 0ul;
+     }},
+    // ReplaceFileW's own failures, with the files where Windows leaves them: the old file stays
+    // in its place, or is moved back there from the backup name.
+    {"replace_cannot_remove_the_old_file", L"old.bmp",
+     [](const test::TempDir& t) { WriteOld(t, L"old.bmp", FILE_ATTRIBUTE_HIDDEN); },
+     ERROR_UNABLE_TO_REMOVE_REPLACED, nullptr,
+     [](platform::ReplaceStep s, const std::wstring&) {
+         return s == platform::ReplaceStep::Replace ? ERROR_UNABLE_TO_REMOVE_REPLACED : 0ul;
+     }},
+    {"replace_cannot_move_the_new_file", L"old.bmp",
+     [](const test::TempDir& t) { WriteOld(t, L"old.bmp", FILE_ATTRIBUTE_ARCHIVE); },
+     ERROR_UNABLE_TO_MOVE_REPLACEMENT, nullptr,
+     [](platform::ReplaceStep s, const std::wstring&) {
+         return s == platform::ReplaceStep::Replace ? ERROR_UNABLE_TO_MOVE_REPLACEMENT : 0ul;
+     }},
+    {"replace_moves_the_old_file_aside_and_the_new_one_cannot_follow", kLongName.c_str(),
+     [](const test::TempDir& t) {
+         MakeLongDirs(t);
+         WriteOld(t, kLongName, FILE_ATTRIBUTE_HIDDEN);
+     },
+     ERROR_WRITE_PROTECT, nullptr,
+     [](platform::ReplaceStep s, const std::wstring&) {
+         return s == platform::ReplaceStep::Replace ? ERROR_UNABLE_TO_MOVE_REPLACEMENT_2
+                : s == platform::ReplaceStep::Move  ? ERROR_WRITE_PROTECT
                                                     : 0ul;
      }},
     // A directory that lets files be changed but none be made (e2e/save_no_create_dir.sh makes a real one).
     {"no_file_may_be_made_beside", L"old.bmp",
      [](const test::TempDir& t) { WriteOld(t, L"old.bmp", FILE_ATTRIBUTE_ARCHIVE); },
      ERROR_ACCESS_DENIED, nullptr,
-     [](platform::ReplaceStep s) { return s == platform::ReplaceStep::CreateBeside ? ERROR_ACCESS_DENIED : 0ul; }},
+     [](platform::ReplaceStep s, const std::wstring&) { return s == platform::ReplaceStep::CreateBeside ? ERROR_ACCESS_DENIED : 0ul; }},
     // Far more than a 32-bit process can hold: the cut's bitmap cannot be made.
     {"inside_too_large_to_hold", L"huge.bmp", [](const test::TempDir&) {}, 0,
      L"There is not enough memory for a picture of 29989 x 29979 pixels.", nullptr, 30000, 30000},
@@ -239,13 +257,24 @@ struct WriteCase {
 // Test names carry the case's name, not its bytes.
 void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
 
-unsigned long NoReplaceFile(platform::ReplaceStep s) {
+unsigned long NoReplaceFile(platform::ReplaceStep s, const std::wstring&) {
     return s == platform::ReplaceStep::Replace ? ERROR_NOT_SUPPORTED : 0ul;
 }
 
 const std::wstring kShortName = L"shot.bmp";
 // As long as a name may be: the name used beside it must be no longer.
 const std::wstring kLongestName = std::wstring(251, L'c') + L".bmp";
+// ReplaceFileW leaves the old file under the backup name and the new one beside it: the new one
+// then takes the name.
+unsigned long OldFileMovedAside(platform::ReplaceStep s, const std::wstring&) {
+    return s == platform::ReplaceStep::Replace ? ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 : 0ul;
+}
+// Another program holds a file for a moment: the first three tries fail.
+unsigned long HeldForAMoment(platform::ReplaceStep s, const std::wstring&) {
+    static int tries = 0;
+    return s == platform::ReplaceStep::Replace && ++tries <= 3 ? ERROR_SHARING_VIOLATION : 0ul;
+}
+
 const WriteCase kWrites[] = {
     {"new_file_at_a_long_path", &kLongName, 0},
     {"replacing_at_a_long_path", &kLongName, FILE_ATTRIBUTE_ARCHIVE},
@@ -255,6 +284,9 @@ const WriteCase kWrites[] = {
      NoReplaceFile},
     {"replacing_a_hidden_file_at_a_long_path_by_the_move", &kLongName, FILE_ATTRIBUTE_HIDDEN, NoReplaceFile},
     {"replacing_a_file_of_the_longest_name", &kLongestName, FILE_ATTRIBUTE_ARCHIVE},
+    {"replace_moves_the_old_file_aside_and_the_new_one_follows", &kShortName, FILE_ATTRIBUTE_HIDDEN,
+     OldFileMovedAside},
+    {"replace_meets_another_program_for_a_moment", &kLongName, FILE_ATTRIBUTE_ARCHIVE, HeldForAMoment},
 };
 
 class SaveImageWrite : public testing::TestWithParam<WriteCase> {};
@@ -265,7 +297,7 @@ TEST_P(SaveImageWrite, WritesThePictureKeepsTheAttributesAndLeavesNoOtherFile) {
     MakeLongDirs(tmp);
     if (c.oldAttributes) WriteOld(tmp, *c.path, c.oldAttributes);
     const Faults faults(c.fault);
-    std::vector<std::wstring> namesAfter = Names(tmp.contents());
+    std::vector<std::wstring> namesAfter = tmp.names();
     if (!c.oldAttributes) namesAfter.push_back(*c.path);
     std::sort(namesAfter.begin(), namesAfter.end());
     frmCapture& f = test::StartMainWindow();
@@ -286,11 +318,132 @@ TEST_P(SaveImageWrite, WritesThePictureKeepsTheAttributesAndLeavesNoOtherFile) {
     const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
     // The content is new, so the archive flag is set whatever it was.
     EXPECT_EQ(GetFileAttributesW(test::LongForm(path).c_str()) & kept, c.oldAttributes | FILE_ATTRIBUTE_ARCHIVE);
-    EXPECT_EQ(Names(tmp.contents()), namesAfter) << "no file of the save's own is left beside it";
+    EXPECT_EQ(tmp.names(), namesAfter) << "no file of the save's own is left beside it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveImageWrite, testing::ValuesIn(kWrites),
                          [](const testing::TestParamInfo<WriteCase>& i) { return std::string(i.param.name); });
+
+// Save As of the whole picture to `path`, with the steps of the replace going as `fault` says for
+// the length of the save; the picture saved.
+test::Pixels SaveWholePicture(const std::wstring& path, platform::ReplaceFault fault) {
+    platform::SimulateReplaceFaults(std::move(fault));
+    const Faults faults(nullptr);
+    frmCapture& f = test::StartMainWindow();
+    test::PaintPattern(f.picDisplay);
+    test::Pixels picture = test::Snapshot(f.picDisplay);
+    auto script = Accept(path);
+    f.M_F_SAVE_Click();
+    EXPECT_TRUE(script.finished());
+    return picture;
+}
+
+// Failures after which the new picture cannot leave the name beside the path: the message says
+// where it is, and where the old file is when that is not at the path.
+struct LeftCase {
+    const char* name;
+    DWORD replaceError;  // ReplaceFileW's; the move of the new file to the path fails too
+    bool restoreFails, removeFails;
+    bool oldAtThePath;  // else under the backup name beside it
+};
+// Test names carry the case's name, not its bytes.
+void PrintTo(const LeftCase& c, std::ostream* os) { *os << c.name; }
+
+const LeftCase kLeft[] = {
+    {"neither_the_new_file_nor_the_old_one_can_take_the_name", ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, true, false,
+     false},
+    {"the_old_file_comes_back_and_the_new_one_cannot_be_removed", ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, false, true,
+     true},
+    {"replace_and_move_fail_and_the_new_file_cannot_be_removed", ERROR_INVALID_PARAMETER, false, true, true},
+};
+
+class SaveImageLeftBeside : public testing::TestWithParam<LeftCase> {};
+
+TEST_P(SaveImageLeftBeside, TheMessageNamesTheFilesBesideThePathThatHoldTheNewPictureAndTheOldOne) {
+    const LeftCase& c = GetParam();
+    test::TempDir tmp;
+    WriteOld(tmp, L"old.bmp", FILE_ATTRIBUTE_ARCHIVE);
+    const std::wstring path = tmp / L"old.bmp";
+    test::MessageBoxWatcher box(L"Vistrel", IDOK);
+    const test::Pixels picture = SaveWholePicture(path, [&c](platform::ReplaceStep s, const std::wstring&) {
+        using S = platform::ReplaceStep;
+        if (s == S::Replace) return c.replaceError;
+        const bool fails = s == S::Move || (s == S::Restore && c.restoreFails) || (s == S::Remove && c.removeFails);
+        return fails ? static_cast<DWORD>(ERROR_WRITE_PROTECT) : 0ul;
+    });
+
+    std::wstring newFile, oldFile;
+    for (const std::wstring& name : tmp.names()) {
+        if (test::ReadBmp(tmp / name) == picture) newFile = name;
+        if (test::ReadFileBytes(tmp / name) == "an old picture") oldFile = name;
+    }
+    ASSERT_NE(newFile, L"") << "the new picture is on the disk";
+    ASSERT_NE(oldFile, L"") << "so is the old one";
+    EXPECT_NE(newFile, L"old.bmp");
+    EXPECT_EQ(oldFile == L"old.bmp", c.oldAtThePath);
+    EXPECT_EQ(tmp.names().size(), 2u) << "no other file";
+    ASSERT_TRUE(box.seen());
+    EXPECT_EQ(box.text(), L"Can not write '" + path + L"'." + platform::SystemErrorText(ERROR_WRITE_PROTECT) +
+                              L" The new picture is in '" + (tmp / newFile) + L"'." +
+                              (c.oldAtThePath ? L"" : L" The old file is in '" + (tmp / oldFile) + L"'."));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveImageLeftBeside, testing::ValuesIn(kLeft),
+                         [](const testing::TestParamInfo<LeftCase>& i) { return std::string(i.param.name); });
+
+// A scanner or an indexer opens the new file as soon as it is closed, as on Windows they do: the
+// save waits a moment for it to let go, and no longer.
+struct ScannerCase {
+    const char* name;
+    int milliseconds;  // how long it holds the file
+    bool sharingDelete;
+    bool saved;
+};
+// Test names carry the case's name, not its bytes.
+void PrintTo(const ScannerCase& c, std::ostream* os) { *os << c.name; }
+
+const ScannerCase kScanners[] = {
+    {"lets_go_after_200_ms", 200, true, true},
+    {"lets_go_after_200_ms_not_sharing_deletion", 200, false, true},
+    {"holds_it_5_s", 5000, true, false},
+};
+
+class SaveImageScanner : public testing::TestWithParam<ScannerCase> {};
+
+TEST_P(SaveImageScanner, TheSaveWaitsForAMomentThenSucceedsOrFailsKeepingTheOldFile) {
+    const ScannerCase& c = GetParam();
+    test::TempDir tmp;
+    WriteOld(tmp, L"old.bmp", FILE_ATTRIBUTE_ARCHIVE);
+    const auto before = tmp.contents();
+    const auto namesBefore = tmp.names();
+    std::unique_ptr<test::HeldFile> scanner;
+    int tries = 0;
+    const std::wstring path = tmp / L"old.bmp";
+    test::MessageBoxWatcher box(L"Vistrel", IDOK);
+    const test::Pixels picture = SaveWholePicture(path, [&](platform::ReplaceStep s, const std::wstring& file) {
+        if (s == platform::ReplaceStep::Replace && tries++ == 0)
+            scanner = std::make_unique<test::HeldFile>(file, c.milliseconds, c.sharingDelete);
+        return 0ul;
+    });
+    ASSERT_TRUE(scanner && scanner->held());
+    EXPECT_GT(tries, 1) << "the replace met the scanner and was tried again";
+
+    if (c.saved) {
+        EXPECT_FALSE(box.seen()) << box.text();
+        EXPECT_EQ(test::ReadBmp(path), picture);
+        EXPECT_EQ(tmp.names(), namesBefore) << "nothing beside it";
+    } else {
+        ASSERT_TRUE(box.seen());
+        EXPECT_EQ(box.text(), L"Can not write '" + path + L"'." + platform::SystemErrorText(ERROR_SHARING_VIOLATION));
+        EXPECT_EQ(test::ReadFileBytes(path), "an old picture");
+        // The new file is deleted while the scanner holds it; it goes when the scanner lets go.
+        ASSERT_TRUE(scanner->waitUntilLetGo(20000));
+        EXPECT_EQ(tmp.contents(), before) << "the old file as it was, nothing beside it";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveImageScanner, testing::ValuesIn(kScanners),
+                         [](const testing::TestParamInfo<ScannerCase>& i) { return std::string(i.param.name); });
 
 // A directory where files may be changed but none made, set up outside the program (as root under
 // Wine that takes the immutable flag: e2e/save_no_create_dir.sh). Replacing a file there cannot be
