@@ -166,9 +166,20 @@ TEST(KeysDuringACapture, AreTakenAfterItInTheOrderTheyCame) {
     std::thread typist([&] {
         for (int t = 0; t < 5000 && test::OnTheScreen(main); ++t) Sleep(1);
         if (test::OnTheScreen(main)) return;
-        test::AltWith('R');
-        test::AltWith('F');
-        test::PressKey('X');
+        // As one input, so that no part of it comes late: Alt+R, Alt+F, X.
+        std::vector<INPUT> keys;
+        auto key = [&](WORD vk, bool up) {
+            INPUT in{};
+            in.type = INPUT_KEYBOARD;
+            in.ki.wVk = vk;
+            in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+            keys.push_back(in);
+        };
+        for (WORD letter : {'R', 'F'}) {
+            key(VK_MENU, false), key(letter, false), key(letter, true), key(VK_MENU, true);
+        }
+        key('X', false), key('X', true);
+        SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
         typed = true;
     });
     test::AltWith('R');
