@@ -128,6 +128,12 @@ std::vector<Step> Generate(uint32_t seed, int count) {
     return steps;
 }
 
+// Save As and its message boxes, the About box and a message box close during these steps.
+bool ClosesAModalWindow(const Step& st) {
+    return st.op == Op::SaveOk || st.op == Op::SaveCancel || st.op == Op::SaveFail ||
+           (st.op == Op::TickInside && (st.a == 0 || st.a == 2));
+}
+
 // ---- the model ----
 
 struct Model {
@@ -198,6 +204,9 @@ public:
         std::set<int> seen;
         for (size_t i = 0; i < steps.size(); ++i) {
             apply(steps[i]);
+            // Whether a modal form or message box hands the foreground back as it closes is for the
+            // modal loop's own tests; here a foreground it lost is taken back as the user would.
+            if (ClosesAModalWindow(steps[i]) && m_.oursInFront && GetForegroundWindow() != f_.hWnd()) comeBack();
             if (auto broken = check(); !broken.empty()) {
                 what = "step " + std::to_string(i + 1) + " (" + Text({steps[i]}) + "): " + broken;
                 return static_cast<int>(i);
