@@ -94,9 +94,7 @@ std::vector<HWND> WindowsBeneath(const std::vector<RECT>& rects) {
     b.windows.push_back(GetDesktopWindow());
     return b.windows;
 }
-}  // namespace
 
-namespace {
 // The screen's pixels over `r`.
 std::unique_ptr<Bitmap> ScreenPixels(const RECT& r) {
     auto b = std::make_unique<Bitmap>(r.right - r.left, r.bottom - r.top);
@@ -155,15 +153,13 @@ OffScreen::OffScreen() {
     const RECT screen = VirtualScreen();
     LONG leftmost = screen.right;
     for (HWND h : ours) {
-        RECT r{};
-        if (!GetWindowRect(h, &r)) continue;
+        // One beyond every monitor already (Windows keeps minimized windows there) stays.
+        RECT r{}, on{};
+        if (!GetWindowRect(h, &r) || !IntersectRect(&on, &r, &screen)) continue;
         away_.push_back({h, r});
         leftmost = std::min(leftmost, r.left);
-        RECT on;
-        if (IntersectRect(&on, &r, &screen)) {
-            left_.push_back(on);
-            shown_.push_back(ScreenPixels(on));
-        }
+        left_.push_back(on);
+        shown_.push_back(ScreenPixels(on));
     }
     // One shift for all, so that each stays where it stood beside the others; beyond the right edge
     // of every monitor.
