@@ -5,6 +5,7 @@
 
 #include "app/frmCapture.h"
 #include "bench/Bench.h"
+#include "bench/MinimalDialog.h"
 #include "bench/ScriptedUser.h"
 #include "platform/Bitmap.h"
 #include "platform/BmpFile.h"
@@ -98,7 +99,21 @@ VISTREL_BENCH(CaptureSave) {
         dialog.push_back(bench::Seconds([&] { bench::CaptureAndSave(f, path); }));
         RunPending(f);
     }
+    // The dialog alone beside the least a modal dialog with the same eight controls does, opened and
+    // answered the same way; the same picture is written after either.
+    const bench::Pair saveAs = bench::MedianPair(
+        [&] {
+            DeleteFileW(path.c_str());
+            bench::SaveAs(f, path);
+        },
+        [&] {
+            DeleteFileW(path.c_str());
+            platform::SavePicture(f.picDisplay.Image(), bench::RunMinimalDialog(f.hWnd(), path));
+        },
+        9);
     DeleteFileW(path.c_str());
+    bench::Report("saveas-dialog", "Save As (dialog, path typed, OK) + write the BMP, in process", saveAs.ours,
+                  "a minimal modal dialog, the same 8 controls, path typed, OK + the same write", saveAs.baseline, 1.5);
     bench::Report("capture-save-inproc", "capture + write the BMP, in process", bench::MedianOf(written), "", 0, 0);
     bench::Report("capture-saveas-inproc", "capture + Save As (dialog, path typed, OK), in process",
                   bench::MedianOf(dialog), "", 0, 0);

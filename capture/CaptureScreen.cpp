@@ -42,7 +42,7 @@ void frmCapture::CaptureScreen() {
         palette.reset();
         const int width = static_cast<int>(RoundEven(Screen::Width() / Screen::TwipsPerPixelX()));
         const int height = static_cast<int>(RoundEven(Screen::Height() / Screen::TwipsPerPixelY()));
-        BitBlt(picDisplay.hDC(), 0, 0, width, height, screen.get(), 0, 0, SRCCOPY);
+        CopyScreen(picDisplay.hDC(), screen.get(), width, height);
         GdiFlush();
     }
 }

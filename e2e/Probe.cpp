@@ -3,6 +3,7 @@
 //   probe outline L T R B     how many pixels of that box's outline, and of its inside, are not white
 //   probe colours L T R B     how many different colours the display shows in that box
 //   probe self                the same, where the picture holds the main window's own caption
+//   probe front               "ours" when the main window is the foreground window, else that window's caption
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -42,6 +43,13 @@ int main(int argc, char** argv) {
     if (!display) {
         std::printf("no display window\n");
         return 2;
+    }
+    if (cmd == "front") {
+        HWND front = GetForegroundWindow();
+        char caption[256] = {};
+        if (front) GetWindowTextA(front, caption, sizeof caption);
+        std::printf("%s\n", front == GetAncestor(display, GA_ROOT) ? "ours" : front ? caption : "none");
+        return 0;
     }
     POINT origin{0, 0};
     ClientToScreen(display, &origin);
@@ -86,6 +94,6 @@ int main(int argc, char** argv) {
         GetWindowRect(GetAncestor(display, GA_ROOT), &w);
         return colours(w.left + 30, w.top + 6, w.left + 150, w.top + 14);
     }
-    std::printf("usage: probe where | probe outline|colours L T R B\n");
+    std::printf("usage: probe where | front | self | probe outline|colours L T R B\n");
     return 1;
 }

@@ -3,6 +3,7 @@
 # empty picture leaves a dotted outline and nothing inside it, a capture from the menu bar's access
 # key shows the desktop without the main window in it, and the File menu's Exit ends the program.
 set -euo pipefail
+. "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/outline.sh"
 exe=$1 probe=$2
 out=${3:-$(mktemp -d)}
 mkdir -p "$out"
@@ -14,20 +15,8 @@ win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Vistrel$' | head -
 sleep 0.5
 import -window root "$out/start.png"
 
-read -r ox oy < <(wine "$probe" where | tr -d '\r')
-echo "display at $ox,$oy"
-# Inside the viewport, which starts a few pixels in: a box from (10, 12) to (60, 40).
-xdotool mousemove --sync $((ox + 10)) $((oy + 12)) mousedown 1
-for step in 20 30 40 50 60; do xdotool mousemove --sync $((ox + step)) $((oy + 12 + (step - 10) * 28 / 50)); done
-xdotool mousemove --sync $((ox + 60)) $((oy + 40)) mouseup 1
-sleep 0.5
-import -window root "$out/drag.png"
-read -r dark perimeter inside < <(wine "$probe" outline 10 12 60 40 | tr -d '\r')
-echo "outline: $dark of $perimeter pixels dark, $inside inside"
 fail=0
-# Dotted: part of the outline, not all of it, and nothing inside.
-(( dark > perimeter / 3 && dark < perimeter * 2 / 3 + 2 )) || { echo "FAIL: outline not dotted"; fail=1; }
-(( inside == 0 )) || { echo "FAIL: pixels inside the outline changed"; fail=1; }
+drag_leaves_an_outline "$probe" "$out/drag.png"
 
 xdotool key --clearmodifiers alt+r
 sleep 1

@@ -1,8 +1,11 @@
-// DIB sections and pictures loaded from the executable's bitmap resources.
+// DIB sections, and pictures unpacked from the executable's resources.
 #include "Bitmap.h"
 
 #include <algorithm>
 #include <cstring>
+#include <span>
+
+#include "PackedArt.h"
 
 namespace platform {
 
@@ -37,26 +40,30 @@ void Bitmap::copyFrom(const Bitmap& src) {
     for (int y = 0; y < h; ++y) std::memcpy(row(y), src.row(y), static_cast<size_t>(w) * 4);
 }
 
+namespace {
+// The packed picture stored under `id`; empty when there is none.
+std::span<const uint8_t> ArtResource(int id) {
+    HMODULE module = GetModuleHandleW(nullptr);
+    HRSRC res = FindResourceW(module, MAKEINTRESOURCEW(id), reinterpret_cast<LPCWSTR>(RT_RCDATA));
+    if (!res) return {};
+    const void* data = LockResource(LoadResource(module, res));
+    return data ? std::span(static_cast<const uint8_t*>(data), SizeofResource(module, res)) : std::span<const uint8_t>();
+}
+}  // namespace
+
 Picture LoadPictureResource(int id, int dpi) {
     // The largest rendering drawn for this DPI or less; the 96-DPI one where there is no other.
     static constexpr int kRenderedFor[] = {192, 144, 120};
-    GdiObject<HBITMAP> res;
-    for (int k = 0; k < 3 && !res; ++k)
-        if (dpi >= kRenderedFor[k])
-            res.reset(static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id + 100 * (3 - k)),
-                                                      IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-    if (!res)
-        res.reset(static_cast<HBITMAP>(
-            LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-    if (!res) return Picture::Empty();
-    BITMAP info{};
-    GetObjectW(res.get(), sizeof(info), &info);
-    auto bmp = std::make_shared<Bitmap>(info.bmWidth, info.bmHeight);
+    std::span<const uint8_t> art;
+    for (int k = 0; k < 3 && art.empty(); ++k)
+        if (dpi >= kRenderedFor[k]) art = ArtResource(id + 100 * (3 - k));
+    if (art.empty()) art = ArtResource(id);
+    const ArtSize size = PackedArtSize(art);
+    if (size.width == 0) return Picture::Empty();
+    auto bmp = std::make_shared<Bitmap>(size.width, size.height);
     if (bmp->empty()) return Picture::Empty();
-    MemoryDC src;
-    src.select(res.get());
-    BitBlt(bmp->dc(), 0, 0, info.bmWidth, info.bmHeight, src.get(), 0, 0, SRCCOPY);
     GdiFlush();
+    if (!UnpackArt(art, std::span(bmp->bits(), static_cast<size_t>(size.width) * size.height))) return Picture::Empty();
     return Picture(std::move(bmp));
 }
 

@@ -58,8 +58,9 @@ private:
     std::shared_ptr<const Bitmap> bmp_;
 };
 
-// A picture from a bitmap resource of the executable, in the rendering made for a DPI: the resource
-// `id` is drawn for 96 DPI, and id + 100, + 200 and + 300 (where they exist) for 120, 144 and 192.
+// A picture from a packed picture resource of the executable (see PackedArt.h), in the rendering made
+// for a DPI: the resource `id` is drawn for 96 DPI, and id + 100, + 200 and + 300 (where they exist)
+// for 120, 144 and 192. The empty picture when there is none or it is damaged.
 Picture LoadPictureResource(int id, int dpi = 96);
 
 }  // namespace platform

@@ -1,8 +1,6 @@
 // The drive, directory and file lists of a form, and the path rules they share.
 #include "FileLists.h"
 
-#include <shellapi.h>
-
 #include <algorithm>
 #include <commctrl.h>
 #include <cwctype>
@@ -181,15 +179,23 @@ bool MatchesAny(const std::wstring& name, const std::wstring& patterns) {
     return false;
 }
 
-// The shell's own small folder icons, closed and open. Asked by attributes alone, so no disk is touched.
-// Borrowed: they are kept for the whole run.
-HICON FolderIcon(bool open) {
-    auto load = [](UINT which) {
-        SHFILEINFOW info{};
-        const UINT flags = SHGFI_ICON | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES | which;
-        return SHGetFileInfoW(L"folder", FILE_ATTRIBUTE_DIRECTORY, &info, sizeof(info), flags) ? Icon(info.hIcon) : Icon();
-    };
-    static const Icon closedIcon = load(0), openIcon = load(SHGFI_OPENICON);
+// The shell's own small folder icons, closed and open, at the size the lists draw them. Read from the
+// shell's file as resources alone: asking the shell for them starts it up, and its icon cache with it,
+// which took 40 ms and more of the Save-As dialog's first opening. Borrowed: kept for the whole run.
+HICON FolderIcon(bool open, int size) {
+    // The shell's icon numbers for a folder, closed and open.
+    constexpr int kClosed = 4, kOpen = 5;
+    static HMODULE shell = LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    static int loadedSize = 0;
+    static Icon closedIcon, openIcon;
+    if (shell && size != loadedSize) {
+        loadedSize = size;
+        auto load = [&](int id) {
+            return Icon(static_cast<HICON>(LoadImageW(shell, MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
+        };
+        closedIcon = load(kClosed);
+        openIcon = load(kOpen);
+    }
     return open ? openIcon.get() : closedIcon.get();
 }
 
@@ -400,7 +406,7 @@ bool DirListBox::onDrawItem(const DRAWITEMSTRUCT& d) {
     FillRect(d.hDC, &d.rcItem, selected ? GetSysColorBrush(COLOR_HIGHLIGHT) : SolidBrushFor(design_.back));
     const int icon = SystemMetric(SM_CXSMICON, form_.Dpi());
     const int x = d.rcItem.left + 2 + e.level * (icon / 2 + 2);
-    if (HICON folder = FolderIcon(e.open))
+    if (HICON folder = FolderIcon(e.open, icon))
         DrawIconEx(d.hDC, x, d.rcItem.top + (d.rcItem.bottom - d.rcItem.top - icon) / 2, folder, icon, icon, 0, nullptr,
                    DI_NORMAL);
     RECT text = d.rcItem;

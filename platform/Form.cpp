@@ -29,6 +29,47 @@ void DisableTransitions(HWND hwnd) {
 
 const std::vector<Form*>& LoadedForms() { return loadedForms; }
 
+namespace {
+Form* LoadedForm(HWND h) {
+    for (Form* f : loadedForms)
+        if (h && f->hWnd() == h) return f;
+    return nullptr;
+}
+
+// The top-most window of this thread on the screen that takes input and is owned, directly or
+// through others, by `owner`: the modal form or message box a disabled form waits for.
+HWND EnabledPopupOf(HWND owner) {
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        if (GetWindowThreadProcessId(w, nullptr) != GetCurrentThreadId() || !IsWindowVisible(w) || !IsWindowEnabled(w))
+            continue;
+        for (HWND o = GetWindow(w, GW_OWNER); o; o = GetWindow(o, GW_OWNER))
+            if (o == owner) return w;
+    }
+    return nullptr;
+}
+}  // namespace
+
+HWND WorkingForm() {
+    const HWND active = GetActiveWindow();
+    if (LoadedForm(active) && IsWindowVisible(active) && IsWindowEnabled(active)) return active;
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
+        if (LoadedForm(w) && IsWindowVisible(w) && IsWindowEnabled(w)) return w;
+    return nullptr;
+}
+
+ModalScope::ModalScope(HWND except) {
+    for (Form* f : loadedForms)
+        if (f->hWnd() && f->hWnd() != except && IsWindowEnabled(f->hWnd())) {
+            EnableWindow(f->hWnd(), FALSE);
+            disabled_.push_back(f->hWnd());
+        }
+}
+
+void ModalScope::Release() {
+    for (HWND h : std::exchange(disabled_, {}))
+        if (IsWindow(h)) EnableWindow(h, TRUE);
+}
+
 void Retire(std::unique_ptr<Form> form) {
     if (form) retired.push_back(std::move(form));
 }
@@ -114,8 +155,13 @@ void Form::createWindow() {
     // for that one.
     dpi_ = SystemDpi();
     SIZE size = designedOuterSize();
-    createOwn(exStyle(), style(), design_.caption, toPixels(design_.place.left), toPixels(design_.place.top), size.cx,
-              size.cy, nullptr, menuBar_);
+    // Owned by the form it is loaded from (the first form, when none is on the screen), so it always
+    // stands above it. A pop-up, as dialogs are: the frame is the same, and some systems (Wine) keep
+    // only pop-ups above their owners and hand activation back to them.
+    HWND owner = WorkingForm();
+    if (!owner && !loadedForms.empty()) owner = loadedForms.front()->hWnd();
+    createOwn(exStyle(), style() | (owner ? WS_POPUP : 0), design_.caption, toPixels(design_.place.left),
+              toPixels(design_.place.top), size.cx, size.cy, owner, menuBar_);
     if (!hwnd()) return;
     if (const int dpi = WindowDpi(hwnd()); dpi != dpi_) {
         dpi_ = dpi;
@@ -170,21 +216,27 @@ Control* Form::controlByHwnd(HWND h) const {
 
 void Form::raiseResize() {
     ++resizeRaised_;
+    const RECT client = ClientRect(hwnd());
+    laidOutFor_ = IsIconic(hwnd()) ? SIZE{} : SIZE{client.right, client.bottom};
     Form_Resize();
 }
 
 void Form::Show(int modal) {
     if (!loaded_ || !hwnd()) return;
     const int before = resizeRaised_;
-    const HWND self = hwnd(), previous = GetActiveWindow();
     const bool wasVisible = IsWindowVisible(hwnd());
+    // The first showing lays the form out while it is still off the screen: its controls move and
+    // take their ranges without painting, and the form paints once, laid out, when it shows.
+    if (!shownOnce_ && !wasVisible) raiseResize();
     // A hidden form comes back as it went, minimized or not (a capture hides and shows the main
     // window); a minimized one that was on the screen already is restored for the user to see.
     ShowWindow(hwnd(), wasVisible && IsIconic(hwnd()) ? SW_RESTORE : SW_SHOW);
-    // Showing a form that is already on the screen brings it to the front, where the user sees it.
+    // Showing a form that is already on the screen brings it to the front, where the user sees it,
+    // with what it owns above it. A form that waits for a modal window of its own passes the
+    // activation on to that window, which the user has to answer first.
     if (wasVisible) {
         SetWindowPos(hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        SetActiveWindow(hwnd());
+        if (HWND take = IsWindowEnabled(hwnd()) ? hwnd() : EnabledPopupOf(hwnd())) SetActiveWindow(take);
     }
     if (!shownOnce_) {
         shownOnce_ = true;
@@ -194,12 +246,8 @@ void Form::Show(int modal) {
     }
     if (!modal) return;
 
-    std::vector<HWND> disabled;
-    for (Form* f : loadedForms)
-        if (f != this && f->hwnd() && IsWindowEnabled(f->hwnd())) {
-            EnableWindow(f->hwnd(), FALSE);
-            disabled.push_back(f->hwnd());
-        }
+    ModalScope scope(hwnd());
+    modal_ = &scope;
     MSG msg;
     while (loaded_ && !ProgramEnded()) {
         const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
@@ -209,12 +257,7 @@ void Form::Show(int modal) {
         }
         DispatchFormMessage(msg);
     }
-    for (HWND h : disabled)
-        if (IsWindow(h)) EnableWindow(h, TRUE);
-    // The form went while the others were disabled, so Windows found no window to activate in its
-    // place: the one that was active before gets it back.
-    if (previous && previous != self && IsWindow(previous) && IsWindowEnabled(previous) && !ProgramEnded())
-        SetActiveWindow(previous);
+    modal_ = nullptr;
 }
 
 void Form::Hide() {
@@ -235,7 +278,9 @@ void Form::release() {
     loaded_ = false;
     for (Timer* t : timers_) t->stop();
     std::erase(loadedForms, this);
-    // The owner-less dialog going away must not leave the program without an active window.
+    // The forms a modal show held still take input again before the window goes: the system then
+    // activates the owner in its place, not another program's window.
+    if (ModalScope* scope = std::exchange(modal_, nullptr)) scope->Release();
     destroyWindow();
     icons_.release();
     if (retire_) std::exchange(retire_, nullptr)();
@@ -377,7 +422,11 @@ LRESULT Form::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_SIZE:
             // A minimized window has no client area; its image waits for the restore.
             if (wp != SIZE_MINIMIZED) fitImage(LOWORD(lp), HIWORD(lp));
-            if (loaded_ && IsWindowVisible(hwnd())) raiseResize();
+            // Only a real change of size: showing the form may repeat the size it was laid out for.
+            if (loaded_ && IsWindowVisible(hwnd()) &&
+                (wp == SIZE_MINIMIZED ? laidOutFor_.cx || laidOutFor_.cy
+                                      : LOWORD(lp) != laidOutFor_.cx || HIWORD(lp) != laidOutFor_.cy))
+                raiseResize();
             return 0;
         case kDpiChanged:
             // Away from the screen for a capture, the window stands off every monitor for a moment

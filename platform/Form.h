@@ -16,6 +16,25 @@ class Control;
 class MenuItem;
 class Timer;
 
+// The program's other forms held still while a modal window of ours is up: every form that takes
+// input now, but `except`, is disabled. They get their input back before the modal window goes,
+// so that the system, looking for a window to activate in its place, finds its owner.
+class ModalScope {
+public:
+    explicit ModalScope(HWND except);
+    ~ModalScope() { Release(); }
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+    void Release();
+
+private:
+    std::vector<HWND> disabled_;
+};
+
+// The form the user works in, which owns what it opens: the active form, else the top-most form on
+// the screen that takes input; nullptr when there is none.
+HWND WorkingForm();
+
 // A top-level window built afresh from its stored layout at each load. It lays itself out at the DPI
 // of the monitor it is on, and again when that changes.
 class Form : public Window, public Surface {
@@ -24,7 +43,9 @@ public:
     ~Form() override;
 
     // Show modeless (0) or modal (1): a modal show returns once the form has been unloaded,
-    // and meanwhile the other forms take no input while events keep running.
+    // and meanwhile the other forms take no input while events keep running. Every form but the
+    // first is owned by the form it was loaded from, so it stands above it and gives the
+    // foreground back to it when it goes.
     void Show(int modal = 0);
     void Hide();
     // QueryUnload, then Unload, then the window goes. Safe from inside the form's own handlers.
@@ -113,11 +134,14 @@ private:
 
     const FormSpec& design_;
     HWND focused_ = nullptr;  // the control that had the focus last, given it back on activation
+    ModalScope* modal_ = nullptr;  // while shown modal: the forms it holds still
     bool loaded_ = false;
     bool shownOnce_ = false;
     bool clickArmed_ = false;
     int wheelRest_[2] = {0, 0};  // what a fine wheel turned short of a notch, up and down, and across
     int resizeRaised_ = 0;
+    // The client size the last Resize laid the form out for; zero while minimized.
+    SIZE laidOutFor_{};
     int dpi_;
     std::vector<Control*> controls_;
     std::vector<MenuItem*> menus_;

@@ -46,15 +46,13 @@ std::wstring UCase(std::wstring text) {
 }
 
 int MsgBox(const std::wstring& prompt, unsigned style, const std::wstring& title) {
-    const HWND active = GetActiveWindow();
-    // Task-modal: every window of the program waits for the answer, as a modal form would.
-    const int answer =
-        MessageBoxW(nullptr, prompt.c_str(), title.empty() ? kProductTitle : title.c_str(), style | MB_TASKMODAL);
-    // The box went while our windows were still disabled, so the system found none to activate in
-    // its place and the keyboard reached no window of the program: the one active before takes it.
-    if (active && IsWindow(active) && IsWindowVisible(active) && IsWindowEnabled(active) && GetActiveWindow() != active)
-        SetForegroundWindow(active);
-    return answer;
+    // Owned by the form the user works in, which the box holds still and gives its input back
+    // before it goes, so the foreground returns there; the other forms wait for the answer too.
+    // With no form on the screen every window of the program waits (task-modal).
+    const HWND owner = WorkingForm();
+    const ModalScope others(owner);
+    return MessageBoxW(owner, prompt.c_str(), title.empty() ? kProductTitle : title.c_str(),
+                       style | (owner ? MB_APPLMODAL : MB_TASKMODAL));
 }
 
 void Beep() {

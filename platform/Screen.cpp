@@ -1,7 +1,8 @@
-// The screen's size and pixel size in twips, through the real DPI or a size tests simulate.
+// The screen's size and pixel size in twips, through the real DPI or a size tests simulate; and the
+// copy of its pixels.
 #include "Screen.h"
 
-#include "Win32.h"
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -23,6 +24,15 @@ double Screen::TwipsPerPixelX() { return TwipsPerPixel(LOGPIXELSX); }
 double Screen::TwipsPerPixelY() { return TwipsPerPixel(LOGPIXELSY); }
 double Screen::Width() { return (sim.w ? sim.w : GetSystemMetrics(SM_CXSCREEN)) * TwipsPerPixelX(); }
 double Screen::Height() { return (sim.h ? sim.h : GetSystemMetrics(SM_CYSCREEN)) * TwipsPerPixelY(); }
+
+void CopyScreen(HDC target, HDC screen, int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    // About a quarter of a megabyte of 32-bit pixels a band (17 rows of a 3840-pixel screen): under
+    // Wine this is no slower than one read of the whole screen, and what it borrows stays small.
+    const int rows = std::max(1, (1 << 18) / (width * 4));
+    for (int y = 0; y < height; y += rows)
+        BitBlt(target, 0, y, width, std::min(rows, height - y), screen, 0, y, SRCCOPY);
+}
 
 void Screen::Simulate(int widthPixels, int heightPixels, double twipsPerPixel) {
     sim = {widthPixels, heightPixels, twipsPerPixel};

@@ -1,5 +1,7 @@
 #pragma once
-// The screen's size and pixel size in twips, through the real DPI or a size tests simulate.
+// The screen's size and pixel size in twips, through the real DPI or a size tests simulate; and the
+// copy of its pixels.
+#include "Win32.h"
 
 namespace platform {
 
@@ -13,5 +15,11 @@ struct Screen {
     // Tests stand in another screen; pass zero pixels to go back to the real one.
     static void Simulate(int widthPixels, int heightPixels, double twipsPerPixel);
 };
+
+// BitBlt with SRCCOPY of the block from (0, 0), `width` x `height`, of the screen's DC into `target` at
+// (0, 0), cut off where the target ends: the same pixels, copied in bands of rows. For each BitBlt
+// from the screen Wine reads the whole block into images of its own first; band by band, what it
+// borrows stays one band's worth instead of two screens'.
+void CopyScreen(HDC target, HDC screen, int width, int height);
 
 }  // namespace platform

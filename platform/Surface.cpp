@@ -14,12 +14,33 @@ void Surface::SetBackColor(Colour c) {
     if (HWND w = containerWindow()) InvalidateRect(w, nullptr, FALSE);
 }
 
+const std::shared_ptr<Bitmap>& Surface::held() const {
+    if (plain_) {
+        plain_ = false;
+        image_ = std::make_shared<Bitmap>(plainWidth_, plainHeight_);
+        image_->fill(plainPixel_);
+    }
+    return image_;
+}
+
+void Surface::makePlain(int width, int height, uint32_t pixel) {
+    image_ = std::make_shared<Bitmap>(0, 0);
+    plain_ = true;
+    plainWidth_ = width;
+    plainHeight_ = height;
+    plainPixel_ = pixel;
+}
+
 void Surface::SetPicture(const Picture& p) {
     picture_ = p;
-    if (p.bitmap() == image_.get()) return;  // the image is already this picture
+    if (!plain_ && p.bitmap() == image_.get()) return;  // the image is already this picture
     xorBoxes_.clear();
-    image_->fill(ToPixel(back_));
-    if (const Bitmap* b = p.bitmap()) image_->copyFrom(*b);
+    if (plain_ && p.IsEmpty()) {
+        plainPixel_ = ToPixel(back_);  // still one colour: the background's now
+    } else {
+        held()->fill(ToPixel(back_));
+        if (const Bitmap* b = p.bitmap()) image_->copyFrom(*b);
+    }
     Refresh();
 }
 
@@ -31,7 +52,7 @@ void Surface::SetAutoRedraw(bool on) {
 }
 
 HDC Surface::hDC() const {
-    if (autoRedraw_) return image_->dc();
+    if (autoRedraw_) return held()->dc();
     HWND w = containerWindow();
     return w ? GetDC(w) : nullptr;  // our windows own their DC (CS_OWNDC): nothing to give back
 }
@@ -39,10 +60,14 @@ HDC Surface::hDC() const {
 void Surface::fitImage(int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
-    if (width == image_->width() && height == image_->height()) return;
+    if (plain_ ? width == plainWidth_ && height == plainHeight_ : width == image_->width() && height == image_->height())
+        return;
+    // Without pixels of its own yet (new, or all of one colour that the new part shares), the image
+    // at its new size is still one colour.
+    if (plain_ ? plainPixel_ == ToPixel(back_) : image_->empty()) return makePlain(width, height, ToPixel(back_));
     auto next = std::make_shared<Bitmap>(width, height);
     next->fill(ToPixel(back_));
-    next->copyFrom(*image_);
+    next->copyFrom(*held());
     image_ = std::move(next);
 }
 
@@ -74,7 +99,7 @@ void Surface::Box(float x1, float y1, float x2, float y2) {
     currentY_ = y2;
     const long l = std::min(ax, bx), r = std::max(ax, bx), t = std::min(ay, by), b = std::max(ay, by);
     if (l == r && t == b) return;  // a box of one point draws nothing, so it leaves no stray pixel
-    if (image_->empty()) return;
+    if (held()->empty()) return;
     const PixelBox box{l, t, r, b, drawMode_ == kInvert ? 0xFFFFFFu : ToPixel(fore_),
                        drawMode_ == kXorPen || drawMode_ == kInvert, drawStyle_ == kDotted};
     if (box.xorPen) {
@@ -140,14 +165,21 @@ void Surface::paint() {
         }
     }
     if (rects.empty()) rects.push_back(ps.rcPaint);
-    const RECT img{0, 0, image_->width(), image_->height()};
+    const RECT img = plain_ ? RECT{0, 0, plainWidth_, plainHeight_} : RECT{0, 0, image_->width(), image_->height()};
     HBRUSH back = SolidBrushFor(back_);
+    // A plain image paints as its colour; its pixels are not made for that.
+    Brush plainBrush(plain_ ? CreateSolidBrush(RGB(plainPixel_ >> 16 & 0xFF, plainPixel_ >> 8 & 0xFF, plainPixel_ & 0xFF))
+                            : nullptr);
     GdiFlush();
     for (const RECT& r : rects) {
         RECT inside;
-        if (IntersectRect(&inside, &r, &img))
-            BitBlt(dc, inside.left, inside.top, inside.right - inside.left, inside.bottom - inside.top, image_->dc(),
-                   inside.left, inside.top, SRCCOPY);
+        if (IntersectRect(&inside, &r, &img)) {
+            if (plain_)
+                FillRect(dc, &inside, plainBrush.get());
+            else
+                BitBlt(dc, inside.left, inside.top, inside.right - inside.left, inside.bottom - inside.top,
+                       image_->dc(), inside.left, inside.top, SRCCOPY);
+        }
         // What lies beyond the image shows the background.
         if (r.right > img.right) {
             RECT beyond{std::max(r.left, img.right), r.top, r.right, r.bottom};

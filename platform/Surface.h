@@ -40,7 +40,7 @@ public:
     const Picture& GetPicture() const { return picture_; }
     void SetPicture(const Picture& p);
     // The persistent image itself, as a picture.
-    Picture Image() const { return Picture(image_); }
+    Picture Image() const { return Picture(held()); }
     // The persistent image's DC while AutoRedraw is on, else the window's own (CS_OWNDC).
     // Borrowed either way: the caller neither releases nor deletes it, and it serves for the one
     // routine that asked, since the image changes with the box's size.
@@ -58,7 +58,11 @@ public:
     void EraseXorBoxes();
 
     // Borrowed: valid until the image next changes size.
-    const Bitmap& image() const { return *image_; }
+    const Bitmap& image() const { return *held(); }
+    // Whether the image's pixels exist yet. An image that holds nothing but one colour, as a new one
+    // does, is only a size and that colour until something reads or draws its pixels: a screen-sized
+    // one costs its memory, and the time to fill it, only once it is used.
+    bool ImageHeld() const { return !plain_; }
 
 protected:
     Surface(ScaleMode scale, Colour back, Colour fore, bool autoRedraw)
@@ -79,13 +83,21 @@ private:
     void plot(const PixelBox& box);
     // Adds the rectangles to the window's update region in one go.
     void invalidate(std::span<const RECT> rects);
+    // The image's pixels, made now (filled with the plain colour) where they were not yet.
+    const std::shared_ptr<Bitmap>& held() const;
+    // Makes the image `width` x `height`, all of it `pixel`, without making its pixels yet.
+    void makePlain(int width, int height, uint32_t pixel);
 
     Colour back_ = kWindowBackground, fore_ = kWindowText;
     int drawMode_ = kCopyPen, drawStyle_ = kSolid;
     float currentX_ = 0, currentY_ = 0;
     bool autoRedraw_ = false;
     Picture picture_;
-    std::shared_ptr<Bitmap> image_ = std::make_shared<Bitmap>(0, 0);
+    // While plain_, image_ holds no pixels and the image is plainWidth_ x plainHeight_ of plainPixel_.
+    mutable std::shared_ptr<Bitmap> image_ = std::make_shared<Bitmap>(0, 0);
+    mutable bool plain_ = false;
+    int plainWidth_ = 0, plainHeight_ = 0;
+    uint32_t plainPixel_ = 0;
     std::vector<PixelBox> xorBoxes_;
 };
 

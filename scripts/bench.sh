@@ -10,7 +10,8 @@ root="$PWD"
 read -r -a sizes <<<"${VISTREL_BENCH_SIZES:-1920x1080 3840x2160}"
 runs="${VISTREL_BENCH_RUNS:-9}"
 
-[[ -n ${VISTREL_NO_BUILD:-} ]] || scripts/build.sh -DVISTREL_BENCH=ON vistrel_bench vistrel_scripted minimal_window >/dev/null
+[[ -n ${VISTREL_NO_BUILD:-} ]] || scripts/build.sh -DVISTREL_BENCH=ON vistrel vistrel_bench vistrel_scripted minimal_window >/dev/null
+[[ -f build/vistrel.exe ]] || { echo "bench: build/vistrel.exe not found" >&2; exit 1; }
 for exe in vistrel_bench vistrel_scripted minimal_window; do
   [[ -f build/bench/$exe.exe ]] || { echo "bench: build/bench/$exe.exe not found" >&2; exit 1; }
 done
@@ -59,6 +60,8 @@ measure() (
     t0=$(now); wine build/bench/vistrel_scripted.exe shown "$winDir\\shown.txt" </dev/null 2>>"$dir/wine.log"; shown+=($(($(now) - t0)))
   done
   local w=${size%x*} h=${size#*x}
+  # The program file as it ships, beside the megabyte it should stay under.
+  [[ $first != 1 ]] || row "$size" file-size "program file, vistrel.exe" "$(stat -c %s build/vistrel.exe)" "1 MB" 1000000 1 MB
   local expect=$((54 + (w * 3 + 3) / 4 * 4 * h))
   if [[ $(stat -c %s "$dir/ours.bmp" 2>/dev/null || echo 0) != "$expect" ]]; then
     echo "bench: the scripted save at $size did not write a $expect-byte BMP" >&2
@@ -68,7 +71,7 @@ measure() (
   row "$size" capture-save-whole "ours, whole process: start, capture, save, exit" \
     "$(printf '%s\n' "${ours[@]}" | median)" "" 0 0 ms
   row "$size" start "start to main window shown (whole process)" "$(printf '%s\n' "${shown[@]}" | median)" \
-    "minimal Win32 program showing one window" "$(printf '%s\n' "${minimal[@]}" | median)" 1.5 ms
+    "minimal Win32 program showing one window" "$(printf '%s\n' "${minimal[@]}" | median)" 1.3 ms
   # Peak working set, as the system counts it, Wine's own share included; that of the program only
   # shown tells that share apart from what the capture and save add.
   local peak idle image
@@ -78,7 +81,7 @@ measure() (
   row "$size" memory "peak memory after capture + save (working set)" "${peak:-0}" \
     "one 32-bit screen image" "$image" "$(awk -v i="$image" 'BEGIN { printf "%.3f", (1.5 * i + 20e6) / i }')" MB
   row "$size" memory-added "  of that, above the program only shown" "$(( ${peak:-0} - ${idle:-0} ))" \
-    "one 32-bit screen image" "$image" 1.5 MB
+    "one 32-bit screen image" "$image" 1.2 MB
 )
 
 first=1
@@ -131,10 +134,11 @@ add("capture-unpainted", None, None)
 add("capture-save-inproc", None, "import -window root, BMP (whole process)", "import", 0.5)
 add("capture-save-inproc", None, "xwd -root (whole process)", "xwd", 1.0)
 add("capture-saveas-inproc", None, "import -window root, BMP (whole process)", "import", 0.5)
+add("saveas-dialog", None, None)
 add("capture-save-whole", None, "import -window root, BMP (whole process)", "import", 0.5)
 add("capture-save-whole", None, "xwd -root (whole process)", "xwd", 1.0)
 add("start", None, None)
-for key in ("drag", "drag-draw", "save-new", "save-replace", "memory", "memory-added"):
+for key in ("drag", "drag-draw", "save-new", "save-replace", "memory", "memory-added", "file-size"):
     add(key, None, None)
 
 head = "| measure | baseline (same run) |"

@@ -11,6 +11,11 @@ same byte for byte on every run:
   about.bmp     320x213, 8 bpp, 256-colour palette
   picture1-120.bmp, -144, -192 and about-120.bmp, -144, -192: the pictures
                 drawn again 1.25, 1.5 and 2 times as large, for those DPIs
+  *.art         each of those pictures packed, as the program carries them
+                (see pack_art); the .bmp files stay as the reference the tests
+                hold the unpacked pictures against
+
+    python3 scripts/make-art.py --pack   packs the .bmp files as they are, drawing nothing
 The pictures are drawn supersampled in true colour, then reduced to 256
 colours by median cut; the 32x32 icon is plain pixel art on a fixed 16-colour
 palette.
@@ -189,6 +194,100 @@ def write_bmp8(path, w, h, pixels):
                           2835, 2835, 256, 0)
             + pal + rows)
     path.write_bytes(data)
+
+
+# ------------------------------------------------------------ packed art
+#
+# The program carries its pictures packed, and platform/PackedArt.cpp unpacks them:
+#   "VART", width, height and the number of colours (1 to 256), each a 16-bit little-endian number,
+#   the colours as R, G, B bytes, then the pixels' colour indices, rows top-down, no padding, as a
+#   stream of runs: a byte c below 0x80 is followed by c + 1 literal indices; a byte c of 0x80 or more
+#   repeats (c & 0x7F) + 3 indices from a distance d back in the output (a 16-bit little-endian number
+#   after c, 1 to 65535; the repeat may overlap what it writes).
+
+ART_MIN, ART_MAX_MATCH, ART_MAX_LITERALS, ART_WINDOW = 3, 0x7F + 3, 0x80, 0xFFFF
+
+
+def pack_indices(data):
+    """Greedy LZ77 over hash chains of three-index prefixes; the same input always packs the same."""
+    out, lit, head, prev = bytearray(), bytearray(), {}, [-1] * len(data)
+
+    def flush():
+        for k in range(0, len(lit), ART_MAX_LITERALS):
+            part = lit[k:k + ART_MAX_LITERALS]
+            out.append(len(part) - 1)
+            out.extend(part)
+        lit.clear()
+
+    def insert(i):
+        if i + ART_MIN <= len(data):
+            key = data[i:i + ART_MIN]
+            prev[i] = head.get(key, -1)
+            head[key] = i
+
+    i = 0
+    while i < len(data):
+        best, dist = 0, 0
+        if i + ART_MIN <= len(data):
+            j, chain, limit = head.get(data[i:i + ART_MIN], -1), 0, min(ART_MAX_MATCH, len(data) - i)
+            while j >= 0 and i - j <= ART_WINDOW and chain < 256:
+                n = 0
+                while n < limit and data[j + n] == data[i + n]:
+                    n += 1
+                if n > best:
+                    best, dist = n, i - j
+                if n == limit:
+                    break
+                j, chain = prev[j], chain + 1
+        if best >= ART_MIN:
+            flush()
+            out.append(0x80 | (best - ART_MIN))
+            out += struct.pack("<H", dist)
+            for k in range(best):
+                insert(i + k)
+            i += best
+        else:
+            insert(i)
+            lit.append(data[i])
+            i += 1
+    flush()
+    return bytes(out)
+
+
+def unpack_indices(stream, size):
+    out, p = bytearray(), 0
+    while p < len(stream):
+        c = stream[p]
+        p += 1
+        if c < 0x80:
+            out += stream[p:p + c + 1]
+            p += c + 1
+        else:
+            d = stream[p] | stream[p + 1] << 8
+            p += 2
+            for _ in range((c & 0x7F) + ART_MIN):
+                out.append(out[-d])
+    return bytes(out) if len(out) == size else None
+
+
+def pack_art(bmp_path, art_path):
+    """Packs an 8 bpp BI_RGB bitmap as write_bmp8 writes them, its pixels and colours unchanged."""
+    d = bmp_path.read_bytes()
+    offset, = struct.unpack_from("<I", d, 10)
+    header, w, h, _, bpp, compression = struct.unpack_from("<IiiHHI", d, 14)
+    colours = struct.unpack_from("<I", d, 14 + 32)[0] or 256
+    assert bpp == 8 and compression == 0 and h > 0, bmp_path
+    stride = (w + 3) & ~3
+    rows = b"".join(d[offset + y * stride:offset + y * stride + w] for y in range(h - 1, -1, -1))
+    used = max(rows) + 1
+    assert used <= colours, bmp_path
+    pal = bytearray()
+    for k in range(used):
+        b, g, r, _ = d[14 + header + 4 * k:14 + header + 4 * k + 4]
+        pal += bytes((r, g, b))
+    stream = pack_indices(rows)
+    assert unpack_indices(stream, len(rows)) == rows, bmp_path
+    art_path.write_bytes(b"VART" + struct.pack("<HHH", w, h, used) + bytes(pal) + stream)
 
 
 # -------------------------------------------------------------- pixel font
@@ -505,17 +604,22 @@ def write_ico(path):
 RENDERINGS = ((120, 1.25), (144, 1.5), (192, 2.0))
 
 
-def main():
+def main(pack_only=False):
     RES.mkdir(exist_ok=True)
-    write_ico(RES / "vistrel.ico")
-    print(RES / "vistrel.ico")
+    if not pack_only:
+        write_ico(RES / "vistrel.ico")
+        print(RES / "vistrel.ico")
     for name, draw in (("picture1", picture1), ("about", about)):
         for dpi, scale in ((96, 1.0),) + RENDERINGS:
-            w, h, pixels = draw(scale)
             path = RES / (f"{name}.bmp" if dpi == 96 else f"{name}-{dpi}.bmp")
-            write_bmp8(path, w, h, pixels)
-            print(path, f"{w}x{h}")
+            if not pack_only:
+                w, h, pixels = draw(scale)
+                write_bmp8(path, w, h, pixels)
+                print(path, f"{w}x{h}")
+            pack_art(path, path.with_suffix(".art"))
+            print(path.with_suffix(".art"), path.with_suffix(".art").stat().st_size, "bytes")
 
 
 if __name__ == "__main__":
-    main()
+    import sys
+    main(pack_only="--pack" in sys.argv[1:])

@@ -1,5 +1,5 @@
-// Everything the tests share, one include: pixels, windows on the desktop and DPI, input, dialogs, files,
-// clipboard, another program's window, helper processes.
+// Everything the tests share, one include: pixels, windows on the desktop and DPI, input, a person at
+// the mouse and keyboard, dialogs, files, clipboard, another program's window, helper processes.
 #pragma once
 #include "platform/Runtime.h"
 #include "tests/fixtures/Clipboard.h"
@@ -10,3 +10,4 @@
 #include "tests/fixtures/Neighbour.h"
 #include "tests/fixtures/Pixels.h"
 #include "tests/fixtures/Processes.h"
+#include "tests/fixtures/User.h"

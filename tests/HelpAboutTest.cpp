@@ -1,11 +1,14 @@
 // Help requests, the About box and the stored pictures.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "app/frmAbout.h"
+#include "platform/PackedArt.h"
 #include "platform/ScreenUpdate.h"
 #include "tests/Fixtures.h"
 
@@ -243,13 +246,18 @@ class Pictures : public testing::TestWithParam<StoredPicture> {};
 
 TEST_P(Pictures, AreStoredAt8BitsPerPixelInTheirSize) {
     const StoredPicture& p = GetParam();
-    HRSRC res = FindResourceW(nullptr, MAKEINTRESOURCEW(p.id), reinterpret_cast<LPCWSTR>(RT_BITMAP));
+    HRSRC res = FindResourceW(nullptr, MAKEINTRESOURCEW(p.id), reinterpret_cast<LPCWSTR>(RT_RCDATA));
     ASSERT_NE(res, nullptr);
-    const auto* info = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(nullptr, res)));
-    ASSERT_NE(info, nullptr);
-    EXPECT_EQ(info->biWidth, p.width);
-    EXPECT_EQ(std::abs(info->biHeight), p.height);
-    EXPECT_EQ(info->biBitCount, 8);
+    const auto* data = static_cast<const uint8_t*>(LockResource(LoadResource(nullptr, res)));
+    ASSERT_NE(data, nullptr);
+    const std::span<const uint8_t> art(data, SizeofResource(nullptr, res));
+    EXPECT_EQ(platform::PackedArtSize(art).width, p.width);
+    EXPECT_EQ(platform::PackedArtSize(art).height, p.height);
+    // One byte an index: at most 256 colours.
+    ASSERT_GE(art.size(), 10u);
+    const unsigned colours = art[8] | art[9] << 8;
+    EXPECT_GE(colours, 1u);
+    EXPECT_LE(colours, 256u);
     const platform::Picture loaded = platform::LoadPictureResource(p.id % 100 + 100, p.dpi);
     EXPECT_EQ(loaded.Width(), p.width);
     EXPECT_EQ(loaded.Height(), p.height);

@@ -46,6 +46,64 @@ TEST(MainWindow, StartsEmptyInWholePictureModeWithTheTimerOff) {
     EXPECT_FALSE(f.cmdSave.Enabled());
 }
 
+// What the window shows of the control's image where its parent lets it show, read back from the window.
+test::Pixels Shown(const platform::Control& c) {
+    RedrawWindow(c.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT r{}, parent{};
+    GetClientRect(c.hwnd(), &r);
+    GetClientRect(GetParent(c.hwnd()), &parent);
+    IntersectRect(&r, &r, &parent);
+    platform::Bitmap copy(r.right, r.bottom);
+    HDC dc = GetDC(c.hwnd());
+    BitBlt(copy.dc(), 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
+    ReleaseDC(c.hwnd(), dc);
+    GdiFlush();
+    test::Pixels p{r.right, r.bottom, {}};
+    for (int y = 0; y < r.bottom; ++y)
+        for (int x = 0; x < r.right; ++x) p.data.push_back(copy.pixel(x, y) & 0xFFFFFF);
+    return p;
+}
+
+TEST(MainWindow, TheScreenSizedDisplayTakesItsMemoryOnlyOnceItsPixelsAreUsed) {
+    frmCapture& f = test::StartMainWindow();
+    const uint32_t back = platform::ToPixel(f.picDisplay.BackColor());
+    EXPECT_FALSE(f.picDisplay.ImageHeld()) << "made at start, before anything needs its pixels";
+    const test::Pixels shown = Shown(f.picDisplay);
+    ASSERT_GT(shown.width, 0);
+    EXPECT_TRUE(AllBackground(shown, back)) << "it shows its background all the same, not " << std::hex
+                                            << *std::find_if(shown.data.begin(), shown.data.end(),
+                                                             [&](uint32_t v) { return v != back; });
+    f.M_E_CLEAR_Click();
+    EXPECT_FALSE(f.picDisplay.ImageHeld()) << "Clear of an empty display has nothing to fill";
+
+    // Read, it is the screen's size and all background, as if it had been made at start.
+    const test::Pixels image = test::Snapshot(f.picDisplay);
+    EXPECT_TRUE(f.picDisplay.ImageHeld());
+    EXPECT_EQ(image.width, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(image.height, GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_TRUE(AllBackground(image, back));
+}
+
+// An image not made yet keeps the colour it had when the background changes, as a made one does:
+// grown, its old part shows the old background and the new part the new one.
+TEST(MainWindow, AnImageNotMadeYetKeepsItsColourWhenTheBackgroundChanges) {
+    frmCapture& f = test::StartMainWindow();
+    platform::PictureBox& box = f.picDummy;
+    ASSERT_FALSE(box.ImageHeld());
+    const uint32_t before = platform::ToPixel(box.BackColor());
+    const platform::Colour red = 0x000000FF;
+    box.SetBackColor(red);
+    const int w = static_cast<int>(box.ScaleWidth()), h = static_cast<int>(box.ScaleHeight());
+    box.SetWidth(box.Width() + 7);
+    const test::Pixels image = test::Snapshot(box);
+    ASSERT_EQ(image.width, w + 7);
+    ASSERT_EQ(image.height, h);
+    int unlike = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w + 7; ++x) unlike += image.at(x, y) != (x < w ? before : platform::ToPixel(red));
+    EXPECT_EQ(unlike, 0);
+}
+
 TEST(MainWindow, MenuBarHoldsTheCommandsInOrder) {
     frmCapture& f = test::StartMainWindow();
     HMENU bar = GetMenu(f.hWnd());

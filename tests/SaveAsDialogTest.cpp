@@ -178,29 +178,6 @@ TEST(SaveAsDialog, DoubleClickOnAFileAcceptsItsPathAtOnceAndReplacesTheFile) {
     EXPECT_EQ(test::ReadFileBytes(tmp / L"a.bmp"), "old a");
 }
 
-// A drive letter that names nothing usable: it is in the drive list but not ready.
-class UnreadyDrive {
-public:
-    UnreadyDrive() {
-        const DWORD used = GetLogicalDrives();
-        for (wchar_t c = L'Q'; c <= L'Y'; ++c)
-            if (!(used & (1u << (c - L'A')))) {
-                name_ = {c, L':'};
-                break;
-            }
-        if (!name_.empty() && !DefineDosDeviceW(0, name_.c_str(), target_)) name_.clear();
-    }
-    ~UnreadyDrive() {
-        if (!name_.empty()) DefineDosDeviceW(DDD_REMOVE_DEFINITION | DDD_EXACT_MATCH_ON_REMOVE, name_.c_str(), target_);
-    }
-    // Lower case, as the drive list shows it.
-    std::wstring entry() const { return name_.empty() ? L"" : std::wstring{static_cast<wchar_t>(towlower(name_[0])), L':'}; }
-
-private:
-    const wchar_t* target_ = L"C:\\vistrel-test-no-such-directory";
-    std::wstring name_;
-};
-
 // Chooses a drive the way the user does: the drop-down list with the focus, its letter typed.
 void ChooseDrive(frmFile& d, const std::wstring& entry) {
     SetForegroundWindow(d.hWnd());
@@ -220,7 +197,7 @@ ListsState StateOf(const frmFile& d) {
 }
 
 TEST(SaveAsDialog, ADriveThatIsNotReadyIsReportedAndThePreviousDriveComesBack) {
-    UnreadyDrive q;
+    test::UnreadyDrive q;
     ASSERT_FALSE(q.entry().empty());
     test::TempDir tmp;
     tmp.write(L"a.bmp", "x");
@@ -247,7 +224,7 @@ TEST(SaveAsDialog, ADriveThatIsNotReadyIsReportedAndThePreviousDriveComesBack) {
 }
 
 TEST(SaveAsDialog, WhenThePreviousDriveCannotComeBackEitherTheListsStayAndTheMessageComesOnce) {
-    UnreadyDrive q;
+    test::UnreadyDrive q;
     ASSERT_FALSE(q.entry().empty());
     test::TempDir tmp;
     test::CurrentDirectory cd(tmp.path());

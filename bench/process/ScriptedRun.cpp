@@ -8,7 +8,6 @@
 #include "app/frmCapture.h"
 // After the Windows headers, which it needs.
 #include <psapi.h>
-#include <shellapi.h>
 
 #include "bench/ScriptedUser.h"
 #include "platform/Runtime.h"
@@ -26,8 +25,10 @@ void CALLBACK Act(HWND, UINT, UINT_PTR timer, DWORD) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    int argc = 0;
-    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    // The C run time's own split of the command line: the program itself needs no shell32, so
+    // neither does its stand-in.
+    const int argc = __argc;
+    wchar_t** argv = __wargv;
     if (!argv || argc < 3) return 2;
     mode = argv[1];
     const std::wstring report = argv[argc - 1];

@@ -1,0 +1,19 @@
+# Sourced by the end-to-end scripts. A drag over the display picture with the X mouse, inside the
+# viewport, which starts a few pixels in: a box from (10, 12) to (60, 40), a screenshot of it, and
+# the check that the box left a dotted outline and nothing inside it. Sets fail=1 when not.
+#   drag_leaves_an_outline PROBE SCREENSHOT
+drag_leaves_an_outline() {
+  local probe=$1 shot=$2 ox oy step dark perimeter inside
+  read -r ox oy < <(wine "$probe" where | tr -d '\r')
+  echo "display at $ox,$oy"
+  xdotool mousemove --sync $((ox + 10)) $((oy + 12)) mousedown 1
+  for step in 20 30 40 50 60; do xdotool mousemove --sync $((ox + step)) $((oy + 12 + (step - 10) * 28 / 50)); done
+  xdotool mousemove --sync $((ox + 60)) $((oy + 40)) mouseup 1
+  sleep 0.5
+  import -window root "$shot"
+  read -r dark perimeter inside < <(wine "$probe" outline 10 12 60 40 | tr -d '\r')
+  echo "outline: $dark of $perimeter pixels dark, $inside inside"
+  # Dotted: part of the outline, not all of it, and nothing inside.
+  (( dark > perimeter / 3 && dark < perimeter * 2 / 3 + 2 )) || { echo "FAIL: outline not dotted"; fail=1; }
+  (( inside == 0 )) || { echo "FAIL: pixels inside the outline changed"; fail=1; }
+}

@@ -1,0 +1,60 @@
+// The screen's copy, band by band: every pixel of the block lands where one BitBlt would put it,
+// whatever the sizes, band edges included, and nothing past the target's end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/Bitmap.h"
+#include "platform/Screen.h"
+#include "tests/Fixtures.h"
+
+namespace {
+
+struct CopyCase {
+    const char* name;
+    int sourceW, sourceH;  // the picture standing in for the screen
+    int targetW, targetH;
+    int blockW, blockH;    // what is asked for
+};
+void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.name; }
+
+class ScreenCopy : public testing::TestWithParam<CopyCase> {};
+
+TEST_P(ScreenCopy, PutsEveryPixelWhereOneBitBltWould) {
+    const CopyCase& c = GetParam();
+    platform::Bitmap source(c.sourceW, c.sourceH), banded(c.targetW, c.targetH), whole(c.targetW, c.targetH);
+    GdiFlush();
+    for (int y = 0; y < c.sourceH; ++y)
+        for (int x = 0; x < c.sourceW; ++x) source.row(y)[x] = test::PatternPixel(x, y);
+    constexpr uint32_t kUntouched = 0x00123456;
+    banded.fill(kUntouched);
+    whole.fill(kUntouched);
+    platform::CopyScreen(banded.dc(), source.dc(), c.blockW, c.blockH);
+    BitBlt(whole.dc(), 0, 0, c.blockW, c.blockH, source.dc(), 0, 0, SRCCOPY);
+    GdiFlush();
+    int unlike = 0, copied = 0;
+    for (int y = 0; y < c.targetH; ++y)
+        for (int x = 0; x < c.targetW; ++x) {
+            unlike += (banded.pixel(x, y) & 0xFFFFFF) != (whole.pixel(x, y) & 0xFFFFFF);
+            copied += (banded.pixel(x, y) & 0xFFFFFF) != kUntouched;
+        }
+    EXPECT_EQ(unlike, 0);
+    const int inside = std::min({c.sourceW, c.targetW, c.blockW}) * std::min({c.sourceH, c.targetH, c.blockH});
+    EXPECT_EQ(copied, inside) << "every pixel of the block the target holds is copied, and no other";
+}
+
+// A band is about a quarter of a megabyte of rows: 1000 pixels a row make bands of 65 rows, the last
+// one shorter.
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, ScreenCopy,
+    testing::Values(CopyCase{"one_band", 300, 150, 300, 150, 300, 150},
+                    CopyCase{"bands_with_a_short_last_one", 1000, 700, 1000, 700, 1000, 700},
+                    CopyCase{"band_edge_on_the_last_row", 1000, 521, 1000, 521, 1000, 521},
+                    CopyCase{"target_smaller_than_the_block", 1000, 700, 640, 333, 1000, 700},
+                    CopyCase{"block_beyond_the_source", 500, 300, 1000, 700, 1000, 700},
+                    CopyCase{"one_row_a_band", 70000, 3, 70000, 3, 70000, 3},
+                    CopyCase{"nothing_asked", 100, 100, 100, 100, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
