@@ -128,12 +128,6 @@ std::vector<Step> Generate(uint32_t seed, int count) {
     return steps;
 }
 
-// Save As and its message boxes, the About box and a message box close during these steps.
-bool ClosesAModalWindow(const Step& st) {
-    return st.op == Op::SaveOk || st.op == Op::SaveCancel || st.op == Op::SaveFail ||
-           (st.op == Op::TickInside && (st.a == 0 || st.a == 2));
-}
-
 // ---- the model ----
 
 struct Model {
@@ -203,10 +197,13 @@ public:
         Counts first{}, settled{};
         std::set<int> seen;
         for (size_t i = 0; i < steps.size(); ++i) {
+            // Each window a tick may come inside is a kind of its own, and so is Save As in each mode
+            // (the selection's is cut out through the buffer picture, whose pixels are made when first
+            // used): what it keeps, it keeps the first time.
+            const bool save = steps[i].op == Op::SaveOk || steps[i].op == Op::SaveFail;
+            const int kind = static_cast<int>(steps[i].op) * 8 + (steps[i].op == Op::TickInside ? steps[i].a : 0) +
+                             (save ? 4 * m_.mode : 0);
             apply(steps[i]);
-            // Whether a modal form or message box hands the foreground back as it closes is for the
-            // modal loop's own tests; here a foreground it lost is taken back as the user would.
-            if (ClosesAModalWindow(steps[i]) && m_.oursInFront && GetForegroundWindow() != f_.hWnd()) comeBack();
             if (auto broken = check(); !broken.empty()) {
                 what = "step " + std::to_string(i + 1) + " (" + Text({steps[i]}) + "): " + broken;
                 return static_cast<int>(i);
@@ -222,8 +219,6 @@ public:
             // The first step of each kind may make what the program keeps for good (a brush of a new
             // colour); from then on a step of that kind must leave the counts as they were, as each
             // step ends with only the main window open.
-            // Each window a tick may come inside is a kind of its own: what it keeps, it keeps the first time.
-            const int kind = static_cast<int>(steps[i].op) * 8 + (steps[i].op == Op::TickInside ? steps[i].a : 0);
             if (seen.insert(kind).second) {
                 settled.held.gdi = std::max(settled.held.gdi, now.held.gdi);
                 settled.held.user = std::max(settled.held.user, now.held.user);
@@ -393,13 +388,15 @@ private:
                 ticked();
                 break;
             case Op::Neighbour:
+                // The user's click on it comes a moment after the last step, once that has settled.
+                test::Settle(100);
                 if (!neighbour_.Activate()) stepFault_ = "the other program did not take the foreground";
                 m_.oursInFront = false;
                 break;
             case Op::Back: comeBack(); break;
             case Op::Minimize:
                 ShowWindow(f_.hWnd(), SW_MINIMIZE);
-                test::Settle(50);
+                test::Settle(100);
                 if (!neighbour_.Activate()) stepFault_ = "the other program did not take the foreground";
                 m_.oursInFront = false;
                 m_.minimized = true;
