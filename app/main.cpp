@@ -1,8 +1,9 @@
 #include "app/frmCapture.h"
 #include "platform/Runtime.h"
+#include "resources/Layouts.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    platform::InitApplication();
+    platform::InitApplication(layout::kProgram);
     platform::Load<frmCapture>().Show();
     return platform::RunMessageLoop();
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/Runtime.h"
+#include "resources/Layouts.h"
 
 namespace bench {
 
@@ -59,7 +60,7 @@ void Report(const std::string& key, const std::string& what, double ours, const 
 }  // namespace bench
 
 int main(int argc, char** argv) {
-    platform::InitApplication();
+    platform::InitApplication(layout::kProgram);
     // With arguments, only the benchmarks whose names contain one of them run.
     for (const bench::Case& c : bench::Cases()) {
         bool chosen = argc == 1;

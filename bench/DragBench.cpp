@@ -32,7 +32,7 @@ std::vector<Point> DragPath(double width, double height) {
 
 void PaintNoise(platform::PictureBox& box) {
     GdiFlush();
-    const platform::Bitmap& b = box.image();
+    const platform::Bitmap& b = box.imageBitmap();
     for (int y = 0; y < b.height(); ++y)
         for (int x = 0; x < b.width(); ++x) b.row(y)[x] = static_cast<uint32_t>(x * 2654435761u ^ y * 40503u);
     box.Refresh();
@@ -48,7 +48,7 @@ void SizeDisplay(frmCapture& f, int width, int height) {
 // One whole drag: press, the moves, release. After each, the window repaints what the move
 // invalidated, or (to time the drawing alone) forgets it. Seconds per move.
 double Drag(frmCapture& f, const std::vector<Point>& path, bool repaint) {
-    HWND box = f.picDisplay.hwnd();
+    HWND box = f.picDisplay.hWnd();
     auto settle = [&] { repaint ? UpdateWindow(box) : ValidateRect(box, nullptr); };
     const auto start = std::chrono::steady_clock::now();
     f.picDisplay_MouseDown(1, 0, 20, 20);
@@ -81,11 +81,11 @@ VISTREL_BENCH(Drag) {
         SizeDisplay(f, 3840, 2160);
         big.push_back(Drag(f, path, true));
         bigDraw.push_back(Drag(f, path, false));
-        UpdateWindow(f.picDisplay.hwnd());
+        UpdateWindow(f.picDisplay.hWnd());
         SizeDisplay(f, 640, 480);
         small.push_back(Drag(f, path, true));
         smallDraw.push_back(Drag(f, path, false));
-        UpdateWindow(f.picDisplay.hwnd());
+        UpdateWindow(f.picDisplay.hWnd());
     }
     auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());

@@ -8,7 +8,9 @@ drag_leaves_an_outline() {
   echo "display at $ox,$oy"
   xdotool mousemove --sync $((ox + 10)) $((oy + 12)) mousedown 1
   for step in 20 30 40 50 60; do xdotool mousemove --sync $((ox + step)) $((oy + 12 + (step - 10) * 28 / 50)); done
-  xdotool mousemove --sync $((ox + 60)) $((oy + 40)) mouseup 1
+  # The last step is at (60, 40), where the button goes up. (A --sync move to where the pointer
+  # already is waits for a motion that never comes, and xdotool gives up only after 15 s.)
+  xdotool mouseup 1
   sleep 0.5
   import -window root "$shot"
   read -r dark perimeter inside < <(wine "$probe" outline 10 12 60 40 | tr -d '\r')

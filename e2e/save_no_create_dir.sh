@@ -6,6 +6,8 @@
 set -euo pipefail
 tests=$1
 dir=${2:-$(mktemp -d)}
+# The two DPI passes of scripts/test.sh run at once, each with a folder of its own.
+[[ -z ${VISTREL_TEST_OUTPUT:-} ]] || dir="$VISTREL_TEST_OUTPUT/${dir##*/}"
 
 cleanup() {
   chattr -i "$dir" 2>/dev/null || true

@@ -6,6 +6,8 @@
 set -euo pipefail
 tests=$1
 out=${2:-$(mktemp -d)}
+# The two DPI passes of scripts/test.sh run at once, each with a folder of its own.
+[[ -z ${VISTREL_TEST_OUTPUT:-} ]] || out="$VISTREL_TEST_OUTPUT/${out##*/}"
 rm -rf "$out"
 mkdir -p "$out"
 

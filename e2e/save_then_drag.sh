@@ -7,6 +7,8 @@ set -euo pipefail
 . "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/outline.sh"
 exe=$1 probe=$2 neighbour=$3
 out=${4:-$(mktemp -d)}
+# The two DPI passes of scripts/test.sh run at once, each with a folder of its own.
+[[ -z ${VISTREL_TEST_OUTPUT:-} ]] || out="$VISTREL_TEST_OUTPUT/${out##*/}"
 rm -rf "$out"
 mkdir -p "$out"
 cd "$out"

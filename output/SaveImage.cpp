@@ -24,9 +24,8 @@ void frmCapture::SaveImage() {
             } else {
                 CutSelection();
                 if (picBuffer.ScaleWidth() <= 0 || picBuffer.ScaleHeight() <= 0)
-                    throw RuntimeError(L"The selection has no pixels inside its outline: its inside is " +
-                                       std::to_wstring(static_cast<long>(picBuffer.ScaleWidth())) + L" x " +
-                                       std::to_wstring(static_cast<long>(picBuffer.ScaleHeight())) + L" pixels.");
+                    throw RuntimeError(texts::SelectionHasNoInside(static_cast<long>(picBuffer.ScaleWidth()),
+                                                                   static_cast<long>(picBuffer.ScaleHeight())));
                 SavePicture(picBuffer.Image(), path);
                 picBuffer.SetPicture(Picture::Empty());
                 picBuffer.SetAutoRedraw(false);

@@ -22,7 +22,7 @@ std::wstring frmFile::DirectoryPrefix() const {
 }
 
 void frmFile::Form_Load() {
-    filFile.SetPattern(L"*.bmp");
+    filFile.SetPattern(texts::kBmpPattern);
     txtFile.SetText(DirectoryPrefix());
 }
 
@@ -56,10 +56,11 @@ void frmFile::filFile_DblClick() { cmdOK_Click(); }
 
 void frmFile::cmdOK_Click() {
     const std::wstring& text = txtFile.Text();
-    if (UCase(text.size() > 4 ? text.substr(text.size() - 4) : text) != L".BMP") {
-        txtFile.SetText(text + L".BMP");
+    const std::wstring ending = texts::kBmpEnding;
+    if (UCase(text.size() > ending.size() ? text.substr(text.size() - ending.size()) : text) != UCase(ending)) {
+        txtFile.SetText(text + ending);
         const int answer =
-            MsgBox(txtFile.Text() + texts::kConfirmNameSuffix, MB_YESNO | MB_ICONINFORMATION, texts::kConfirmNameTitle);
+            MsgBox(texts::ConfirmName(txtFile.Text()), MB_YESNO | MB_ICONINFORMATION, texts::kConfirmNameTitle);
         if (answer == IDNO) return;
     }
     if (frmCapture* main = Loaded<frmCapture>()) main->cmdSave.SetTag(txtFile.Text());

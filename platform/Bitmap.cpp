@@ -67,4 +67,16 @@ Picture LoadPictureResource(int id, int dpi) {
     return Picture(std::move(bmp));
 }
 
+Picture CopyToPicture(HBITMAP bitmap) {
+    BITMAP info{};
+    if (!bitmap || !GetObjectW(bitmap, sizeof(info), &info)) return Picture::Empty();
+    auto copy = std::make_shared<Bitmap>(info.bmWidth, info.bmHeight);
+    if (copy->empty()) return Picture::Empty();
+    MemoryDC src;
+    src.select(bitmap);
+    BitBlt(copy->dc(), 0, 0, info.bmWidth, info.bmHeight, src.get(), 0, 0, SRCCOPY);
+    GdiFlush();
+    return Picture(std::move(copy));
+}
+
 }  // namespace platform

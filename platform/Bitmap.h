@@ -58,6 +58,10 @@ private:
     std::shared_ptr<const Bitmap> bmp_;
 };
 
+// A picture holding a copy of a bitmap's pixels; the empty picture when it has none. The handle
+// stays the caller's.
+Picture CopyToPicture(HBITMAP bitmap);
+
 // A picture from a packed picture resource of the executable (see PackedArt.h), in the rendering made
 // for a DPI: the resource `id` is drawn for 96 DPI, and id + 100, + 200 and + 300 (where they exist)
 // for 120, 144 and 192. The empty picture when there is none or it is damaged.

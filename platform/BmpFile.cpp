@@ -1,7 +1,16 @@
 // BMP files: the headers, and rows of 24-bit pixels packed from the picture's 32-bit ones.
 #include "BmpFile.h"
 
+// The SSSE3 packer needs GCC's (or Clang's) target attribute and processor check, on x86. Other
+// compilers, and builds that ask for VISTREL_PORTABLE_PACKER (the tests build one), use the portable
+// packer alone.
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__i386__) || defined(__x86_64__)) && \
+    !defined(VISTREL_PORTABLE_PACKER)
+#define VISTREL_SSSE3_PACKER 1
 #include <tmmintrin.h>
+#else
+#define VISTREL_SSSE3_PACKER 0
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -10,8 +19,8 @@
 
 #include "Error.h"
 #include "FileWrite.h"
+#include "Messages.h"
 #include "Win32.h"
-#include "resources/Texts.h"
 
 namespace platform {
 namespace {
@@ -32,6 +41,7 @@ void PackRowPlain(const uint32_t* src, int w, uint8_t* dst) {
     }
 }
 
+#if VISTREL_SSSE3_PACKER
 // The same with SSSE3, sixteen pixels at a time: reading the picture is most of a save's cost
 // beyond the writing itself.
 __attribute__((target("ssse3"))) void PackRowSsse3(const uint32_t* src, int w, uint8_t* dst) {
@@ -48,15 +58,27 @@ __attribute__((target("ssse3"))) void PackRowSsse3(const uint32_t* src, int w, u
     }
     PackRowPlain(src, w - x, dst);
 }
+#endif
 
 void PackRow(const uint32_t* src, int w, uint8_t* dst) {
+#if VISTREL_SSSE3_PACKER
+    if (PacksWithSsse3()) return PackRowSsse3(src, w, dst);
+#endif
+    PackRowPlain(src, w, dst);
+}
+}  // namespace
+
+bool PacksWithSsse3() {
+#if VISTREL_SSSE3_PACKER
     static const bool ssse3 = [] {
         __builtin_cpu_init();
         return __builtin_cpu_supports("ssse3") != 0;
     }();
-    (ssse3 ? PackRowSsse3 : PackRowPlain)(src, w, dst);
+    return ssse3;
+#else
+    return false;
+#endif
 }
-}  // namespace
 
 void SimulatePictureWriter(PictureWriter writer) { pictureWriter = std::move(writer); }
 
@@ -64,13 +86,13 @@ void SavePicture(const Picture& picture, const std::wstring& path) {
     if (pictureWriter) return pictureWriter(picture, path);
     const Bitmap* bmp = picture.bitmap();
     if (bmp && bmp->allocationFailed())
-        throw RuntimeError(texts::NoMemoryForPicture(bmp->askedWidth(), bmp->askedHeight()));
+        throw RuntimeError(messages::NoMemoryForPicture(bmp->askedWidth(), bmp->askedHeight()));
     if (!bmp || bmp->empty())
-        throw RuntimeError(L"The picture has no pixels: its width or height is 0.");
+        throw RuntimeError(messages::kPictureHasNoPixels);
     const int w = bmp->width(), h = bmp->height();
     const size_t stride = (static_cast<size_t>(w) * 3 + 3) & ~size_t{3};
     const size_t imageSize = stride * static_cast<size_t>(h);
-    if (imageSize > 0x7FFFFFFFu - 54) throw RuntimeError(L"The picture is too large for a BMP file.");
+    if (imageSize > 0x7FFFFFFFu - 54) throw RuntimeError(messages::kPictureTooLargeForBmp);
 
 #pragma pack(push, 2)
     struct FileHeader {

@@ -17,4 +17,8 @@ void SavePicture(const Picture& picture, const std::wstring& path);
 using PictureWriter = std::function<void(const Picture& picture, const std::wstring& path)>;
 void SimulatePictureWriter(PictureWriter writer);
 
+// Whether rows of pixels are packed with SSSE3 here: where the compiler builds that packer and the
+// processor has it. Elsewhere the portable packer does the same work.
+bool PacksWithSsse3();
+
 }  // namespace platform

@@ -40,14 +40,14 @@ void Control::create() {
     const double kx = c.pixelsPerUnitX(), ky = c.pixelsPerUnitY();
     build(static_cast<int>(RoundEven(left_ * kx)), static_cast<int>(RoundEven(top_ * ky)),
           static_cast<int>(RoundEven(width_ * kx)), static_cast<int>(RoundEven(height_ * ky)));
-    if (!hwnd()) return;
+    if (!hWnd()) return;
     applyFont();
-    EnableWindow(hwnd(), enabled_);
-    ShowWindow(hwnd(), visible_ ? SW_SHOWNA : SW_HIDE);
+    EnableWindow(hWnd(), enabled_);
+    ShowWindow(hWnd(), visible_ ? SW_SHOWNA : SW_HIDE);
 }
 
 void Control::dpiChanged() {
-    if (!hwnd()) return;
+    if (!hWnd()) return;
     const Container& c = container();
     if (!(setByCode_ & 1)) left_ = design_.place.left / c.twipsPerUnitX();
     if (!(setByCode_ & 2)) top_ = design_.place.top / c.twipsPerUnitY();
@@ -65,14 +65,14 @@ void Control::applyFont() {
     lf.lfQuality = DEFAULT_QUALITY;
     lstrcpynW(lf.lfFaceName, design_.font.face, LF_FACESIZE);
     font_.reset(CreateFontIndirectW(&lf));
-    SendMessageW(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    SendMessageW(hWnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
 }
 
 void Control::place() {
-    if (!hwnd()) return;
+    if (!hWnd()) return;
     const Container& c = container();
     const double kx = c.pixelsPerUnitX(), ky = c.pixelsPerUnitY();
-    MoveWindow(hwnd(), static_cast<int>(RoundEven(left_ * kx)), static_cast<int>(RoundEven(top_ * ky)),
+    MoveWindow(hWnd(), static_cast<int>(RoundEven(left_ * kx)), static_cast<int>(RoundEven(top_ * ky)),
                static_cast<int>(RoundEven(width_ * kx)), static_cast<int>(RoundEven(height_ * ky)), TRUE);
 }
 
@@ -106,19 +106,19 @@ void Control::SetHeight(double v) {
 
 void Control::SetEnabled(bool on) {
     enabled_ = on;
-    if (hwnd()) EnableWindow(hwnd(), on);
+    if (hWnd()) EnableWindow(hWnd(), on);
 }
 
 void Control::SetVisible(bool on) {
     visible_ = on;
-    if (hwnd()) ShowWindow(hwnd(), on ? SW_SHOWNA : SW_HIDE);
+    if (hWnd()) ShowWindow(hWnd(), on ? SW_SHOWNA : SW_HIDE);
 }
 
 void Control::SetFocus() {
-    if (hwnd()) ::SetFocus(hwnd());
+    if (hWnd()) ::SetFocus(hWnd());
 }
 
-void Control::onFocus() { form_.focused_ = hwnd(); }
+void Control::onFocus() { form_.focused_ = hWnd(); }
 
 LRESULT Control::onColour(HDC dc) {
     SetTextColor(dc, ToColorRef(design_.fore));
@@ -133,9 +133,9 @@ void CommandButton::build(int x, int y, int w, int h) {
                    design_.caption, x, y, w, h, parentWindow(), id_);
 }
 
-std::wstring CommandButton::Caption() const { return hwnd() ? windowText() : design_.caption; }
+std::wstring CommandButton::Caption() const { return hWnd() ? windowText() : design_.caption; }
 void CommandButton::SetCaption(const std::wstring& text) {
-    if (hwnd()) SetWindowTextW(hwnd(), text.c_str());
+    if (hWnd()) SetWindowTextW(hWnd(), text.c_str());
 }
 
 void CommandButton::onCommand(int code) {
@@ -149,14 +149,14 @@ CheckBox::CheckBox(Form& form, const ControlSpec& design, Container* container)
 
 void CheckBox::build(int x, int y, int w, int h) {
     createStandard(WC_BUTTONW, 0, WS_CHILD | WS_TABSTOP | BS_CHECKBOX, design_.caption, x, y, w, h, parentWindow(), id_);
-    SendMessageW(hwnd(), BM_SETCHECK, value_ == 1 ? BST_CHECKED : value_ == 2 ? BST_INDETERMINATE : BST_UNCHECKED, 0);
+    SendMessageW(hWnd(), BM_SETCHECK, value_ == 1 ? BST_CHECKED : value_ == 2 ? BST_INDETERMINATE : BST_UNCHECKED, 0);
 }
 
 void CheckBox::SetValue(int v) {
     v = std::clamp(v, 0, 2);
     if (v == value_) return;
     value_ = v;
-    if (hwnd()) SendMessageW(hwnd(), BM_SETCHECK, v == 1 ? BST_CHECKED : v == 2 ? BST_INDETERMINATE : BST_UNCHECKED, 0);
+    if (hWnd()) SendMessageW(hWnd(), BM_SETCHECK, v == 1 ? BST_CHECKED : v == 2 ? BST_INDETERMINATE : BST_UNCHECKED, 0);
     if (Click) Click();
 }
 
@@ -170,7 +170,7 @@ void Label::build(int x, int y, int w, int h) {
     createStandard(WC_STATICW, 0, WS_CHILD | SS_LEFT, design_.caption, x, y, w, h, parentWindow(), id_);
 }
 
-std::wstring Label::Caption() const { return hwnd() ? windowText() : design_.caption; }
+std::wstring Label::Caption() const { return hWnd() ? windowText() : design_.caption; }
 
 // ---- TextBox ----
 
@@ -182,16 +182,16 @@ void TextBox::build(int x, int y, int w, int h) {
     createStandard(WC_EDITW, WS_EX_CLIENTEDGE, WS_CHILD | WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, text_.c_str(), x, y,
                    w, h, parentWindow(), id_);
     // No length given is no limit: the edit control's own default stops at 30,000 or 32,767 characters.
-    SendMessageW(hwnd(), EM_LIMITTEXT, static_cast<WPARAM>(std::max(design_.maxLength, 0)), 0);
+    SendMessageW(hWnd(), EM_LIMITTEXT, static_cast<WPARAM>(std::max(design_.maxLength, 0)), 0);
     --echo_;
 }
 
 void TextBox::SetText(const std::wstring& text) {
     if (text == text_) return;
     text_ = text;
-    if (hwnd()) {
+    if (hWnd()) {
         ++echo_;  // the edit control reports our own change back; that is not a change by the user
-        SetWindowTextW(hwnd(), text_.c_str());
+        SetWindowTextW(hWnd(), text_.c_str());
         --echo_;
     }
     if (Change) Change();
@@ -235,7 +235,7 @@ void ScrollBar::build(int x, int y, int w, int h) {
 }
 
 void ScrollBar::sync() {
-    if (!hwnd()) return;
+    if (!hWnd()) return;
     look_.reset();
     const int range = std::abs(max_ - min_);
     SCROLLINFO si{};
@@ -245,16 +245,16 @@ void ScrollBar::sync() {
     si.nMax = range;
     si.nPage = 0;
     si.nPos = std::abs(value_ - min_);
-    SetScrollInfo(hwnd(), SB_CTL, &si, TRUE);
+    SetScrollInfo(hWnd(), SB_CTL, &si, TRUE);
     // A bar with nowhere to go takes no clicks. Each call repaints the bar, so only on a change.
     const int arrowsOn = enabled_ && range ? 1 : 0;
     if (arrowsOn != arrowsOn_) {
         arrowsOn_ = arrowsOn;
-        EnableScrollBar(hwnd(), SB_CTL, arrowsOn ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
+        EnableScrollBar(hWnd(), SB_CTL, arrowsOn ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
     }
     // For a scroll bar control that call may enable or disable the whole window too (Wine does);
     // the window follows Enabled alone.
-    if ((IsWindowEnabled(hwnd()) != FALSE) != enabled_) EnableWindow(hwnd(), enabled_);
+    if ((IsWindowEnabled(hWnd()) != FALSE) != enabled_) EnableWindow(hWnd(), enabled_);
 }
 
 namespace {
@@ -287,7 +287,7 @@ LRESULT ScrollBar::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
 // will not draw into a DC it is handed paints itself.
 void ScrollBar::paint() {
     RECT rc{};
-    GetClientRect(hwnd(), &rc);
+    GetClientRect(hWnd(), &rc);
     if (lookUnsupported_ || rc.right <= 0 || rc.bottom <= 0) {
         look_.reset();
         defaultProc(WM_PAINT, 0, 0);
@@ -298,11 +298,11 @@ void ScrollBar::paint() {
         return;
     }
     PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd(), &ps);
+    HDC dc = BeginPaint(hWnd(), &ps);
     GdiFlush();
     BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left, ps.rcPaint.bottom - ps.rcPaint.top,
            look_->dc(), ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
-    EndPaint(hwnd(), &ps);
+    EndPaint(hWnd(), &ps);
 }
 
 bool ScrollBar::renderLook(int width, int height) {
@@ -371,7 +371,7 @@ void ScrollBar::onScroll(int code) {
             SCROLLINFO si{};
             si.cbSize = sizeof(si);
             si.fMask = SIF_TRACKPOS;
-            GetScrollInfo(hwnd(), SB_CTL, &si);
+            GetScrollInfo(hWnd(), SB_CTL, &si);
             v = min_ + si.nTrackPos * dir;
             break;
         }
@@ -399,9 +399,9 @@ void PictureBox::build(int x, int y, int w, int h) {
     const DWORD ex = (design_.border == BoxBorder::FixedSingle ? WS_EX_CLIENTEDGE : 0) | WS_EX_CONTROLPARENT;
     createOwn(ex, WS_CHILD | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, L"", x, y, w, h, parentWindow(),
               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)));
-    if (!hwnd()) return;
+    if (!hWnd()) return;
     RECT rc;
-    GetClientRect(hwnd(), &rc);
+    GetClientRect(hWnd(), &rc);
     fitImage(rc.right, rc.bottom);
     applyArt();
 }
@@ -443,7 +443,7 @@ LRESULT PictureBox::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
             const int button = buttonOf(msg);
             pressed_ |= button;
             lastPoint_ = lp;
-            SetCapture(hwnd());
+            SetCapture(hWnd());
             mouse(MouseDown, button, lp);
             return 0;
         }
@@ -459,38 +459,31 @@ LRESULT PictureBox::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
             const bool ours = (pressed_ & button) != 0;
             pressed_ &= ~button;
             if (ours) mouse(MouseUp, button, lp);
-            if (!held(wp) && GetCapture() == hwnd()) ReleaseCapture();
+            if (!held(wp) && GetCapture() == hWnd()) ReleaseCapture();
             if (ours && button == 1 && Click) Click();
             return 0;
         }
         case WM_CAPTURECHANGED:
             // The release will not come here (a message box, another window took the mouse, Alt+Tab):
             // each button held ends as released where the box last saw the pointer.
-            if (reinterpret_cast<HWND>(lp) != hwnd())
+            if (reinterpret_cast<HWND>(lp) != hWnd())
                 for (int button : {1, 2, 4})
                     if (pressed_ & button) {
                         pressed_ &= ~button;
                         mouse(MouseUp, button, lastPoint_);
                     }
             return 0;
-        case WM_COMMAND:
-        case WM_HSCROLL:
-        case WM_VSCROLL:
-        case WM_DRAWITEM:
-        case WM_CTLCOLORSTATIC:
-        case WM_CTLCOLORBTN:
-        case WM_CTLCOLOREDIT:
-        case WM_CTLCOLORLISTBOX:
-        case WM_CTLCOLORSCROLLBAR:
-            return form_.onMessage(msg, wp, lp);  // controls inside report to their form
-        default: break;
+        default:
+            // Controls inside the box report to their form.
+            if (IsControlReport(msg)) return form_.onControlReport(msg, wp, lp);
+            break;
     }
     return defaultProc(msg, wp, lp);
 }
 
 void PictureBox::LetGoOfTheMouse() {
     pressed_ = 0;
-    if (hwnd() && GetCapture() == hwnd()) ReleaseCapture();
+    if (hWnd() && GetCapture() == hWnd()) ReleaseCapture();
 }
 
 // ---- Timer ----
@@ -512,22 +505,22 @@ void Timer::SetEnabled(bool on) {
 }
 
 void Timer::sync() {
-    if (!form_.hwnd() || !form_.IsLoaded()) return;
+    if (!form_.hWnd() || !form_.IsLoaded()) return;
     if (enabled_ && interval_ > 0)
-        SetTimer(form_.hwnd(), id_, static_cast<UINT>(interval_), nullptr);
+        SetTimer(form_.hWnd(), id_, static_cast<UINT>(interval_), nullptr);
     else
-        KillTimer(form_.hwnd(), id_);
+        KillTimer(form_.hWnd(), id_);
 }
 
 void Timer::stop() {
-    if (form_.hwnd()) KillTimer(form_.hwnd(), id_);
+    if (form_.hWnd()) KillTimer(form_.hWnd(), id_);
 }
 
 Timer::Hold::Hold(Timer& timer) : timer_(timer) { ++timer_.holds_; }
 
 Timer::Hold::~Hold() {
     if (--timer_.holds_ > 0 || !std::exchange(timer_.due_, false)) return;
-    if (timer_.form_.hwnd()) PostMessageW(timer_.form_.hwnd(), WM_TIMER, timer_.id_, 0);
+    if (timer_.form_.hWnd()) PostMessageW(timer_.form_.hWnd(), WM_TIMER, timer_.id_, 0);
 }
 
 void Timer::onTick() {
@@ -557,7 +550,7 @@ void MenuItem::SetEnabled(bool on) {
     enabled_ = on;
     if (form_.menuBar_) {
         EnableMenuItem(form_.menuBar_, static_cast<UINT>(id_), MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
-        if (form_.hwnd()) DrawMenuBar(form_.hwnd());
+        if (form_.hWnd()) DrawMenuBar(form_.hWnd());
     }
 }
 

@@ -38,8 +38,9 @@ public:
     void SetTag(std::wstring t) { tag_ = std::move(t); }
     void SetFocus();
 
-    // Raised through the form (WM_COMMAND, WM_?SCROLL, WM_CTLCOLOR*).
+    // Raised through the form (WM_COMMAND, WM_NOTIFY, WM_?SCROLL, WM_CTLCOLOR*).
     virtual void onCommand(int /*code*/) {}
+    virtual LRESULT onNotify(const NMHDR& /*header*/) { return 0; }
     virtual void onScroll(int /*code*/) {}
     LRESULT onColour(HDC dc);
     // WM_DRAWITEM for an owner-drawn control; false leaves it to Windows.
@@ -197,7 +198,7 @@ public:
     // raises nothing, until the next press. A drag that loses the mouse otherwise ends as a release.
     void LetGoOfTheMouse();
 
-    HWND containerWindow() const override { return hwnd(); }
+    HWND containerWindow() const override { return hWnd(); }
     double twipsPerPixel() const override { return form_.twipsPerPixel(); }
     // The design's picture, in the rendering made for the form's DPI.
     void applyArt();

@@ -1,5 +1,6 @@
 #pragma once
-// The design records of forms, controls and menus: places and sizes in twips, captions, fonts, colours.
+// The design records of the program, its forms, controls and menus: places and sizes in twips,
+// captions, fonts, colours.
 #include "Colour.h"
 
 // The tables of these records live in resources/.
@@ -68,6 +69,13 @@ struct ControlSpec {
     int interval = 0;
     // file list
     const wchar_t* pattern = L"*.*";
+};
+
+// What the program tells the run time about itself at start-up: the title of a message box that
+// names none, and the icon resource every window shows.
+struct ProgramSpec {
+    const wchar_t* title = L"";
+    int iconId = 0;
 };
 
 // A menu entry: level 0 sits on the menu bar, level 1 in the drop-down menu of the level-0 entry before it.

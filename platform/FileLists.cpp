@@ -270,11 +270,11 @@ void DriveListBox::fill() {
     const int chosen = drive_.empty() ? -1 : indexOf(drive_[0]);
     if (chosen >= 0)
         drive_ = entries_[static_cast<size_t>(chosen)];
-    if (!hwnd()) return;
-    SendMessageW(hwnd(), CB_RESETCONTENT, 0, 0);
-    for (const std::wstring& e : entries_) SendMessageW(hwnd(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.c_str()));
+    if (!hWnd()) return;
+    SendMessageW(hWnd(), CB_RESETCONTENT, 0, 0);
+    for (const std::wstring& e : entries_) SendMessageW(hWnd(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.c_str()));
     // CB_SETCURSEL notifies nobody: this is no change by the user.
-    SendMessageW(hwnd(), CB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
+    SendMessageW(hWnd(), CB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
 }
 
 void DriveListBox::SetDrive(const std::wstring& drive) {
@@ -308,7 +308,7 @@ void DriveListBox::onCommand(int code) {
         return;
     }
     if (code != CBN_SELCHANGE) return;
-    const LRESULT i = SendMessageW(hwnd(), CB_GETCURSEL, 0, 0);
+    const LRESULT i = SendMessageW(hWnd(), CB_GETCURSEL, 0, 0);
     if (i < 0 || static_cast<size_t>(i) >= entries_.size() || entries_[static_cast<size_t>(i)] == drive_) return;
     drive_ = entries_[static_cast<size_t>(i)];
     if (Change) Change();
@@ -357,18 +357,18 @@ void DirListBox::fill() {
         std::wstring full = path_ + (EndsInSeparator(path_) ? L"" : L"\\") + name;
         entries_.push_back({std::move(name), std::move(full), level + 1, false});
     }
-    if (!hwnd()) return;
-    SendMessageW(hwnd(), WM_SETREDRAW, FALSE, 0);
-    SendMessageW(hwnd(), LB_RESETCONTENT, 0, 0);
-    for (const Entry& e : entries_) SendMessageW(hwnd(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.name.c_str()));
-    SendMessageW(hwnd(), LB_SETCURSEL, static_cast<WPARAM>(shown), 0);
-    SendMessageW(hwnd(), WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(hwnd(), nullptr, TRUE);
+    if (!hWnd()) return;
+    SendMessageW(hWnd(), WM_SETREDRAW, FALSE, 0);
+    SendMessageW(hWnd(), LB_RESETCONTENT, 0, 0);
+    for (const Entry& e : entries_) SendMessageW(hWnd(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.name.c_str()));
+    SendMessageW(hWnd(), LB_SETCURSEL, static_cast<WPARAM>(shown), 0);
+    SendMessageW(hWnd(), WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(hWnd(), nullptr, TRUE);
 }
 
 void DirListBox::onCommand(int code) {
     if (code != LBN_DBLCLK) return;
-    const LRESULT i = SendMessageW(hwnd(), LB_GETCURSEL, 0, 0);
+    const LRESULT i = SendMessageW(hWnd(), LB_GETCURSEL, 0, 0);
     if (i < 0 || static_cast<size_t>(i) >= entries_.size()) return;
     try {
         SetPath(entries_[static_cast<size_t>(i)].path);
@@ -379,19 +379,19 @@ void DirListBox::onCommand(int code) {
 }
 
 LRESULT DirListBox::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
-    const bool chosen = SendMessageW(hwnd(), LB_GETCURSEL, 0, 0) >= 0;
+    const bool chosen = SendMessageW(hWnd(), LB_GETCURSEL, 0, 0) >= 0;
     if (const auto enter = OnEnter(*this, chosen, msg, wp, lp, [&] { return defaultProc(msg, wp, lp); })) return *enter;
     const LRESULT result = defaultProc(msg, wp, lp);
     if (msg == WM_SETFONT) {
         // An owner-drawn list measures its lines once, when it is made; the font comes later.
-        HDC dc = GetDC(hwnd());
-        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(wp));
         TEXTMETRICW tm{};
-        GetTextMetricsW(dc, &tm);
-        SelectObject(dc, old);
-        ReleaseDC(hwnd(), dc);
+        {
+            const WindowDC dc(hWnd());
+            const Selection font(dc.get(), reinterpret_cast<HFONT>(wp));
+            GetTextMetricsW(dc.get(), &tm);
+        }
         const int height = std::max<int>(tm.tmHeight + 2, SystemMetric(SM_CYSMICON, form_.Dpi()) + 2);
-        SendMessageW(hwnd(), LB_SETITEMHEIGHT, 0, height);
+        SendMessageW(hWnd(), LB_SETITEMHEIGHT, 0, height);
     }
     return result;
 }
@@ -446,17 +446,17 @@ void FileListBox::fill() {
     names_ = ListDirectory(path_, [&](const WIN32_FIND_DATAW& d) {
         return !(d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && MatchesAny(d.cFileName, pattern_);
     });
-    if (!hwnd()) return;
-    SendMessageW(hwnd(), WM_SETREDRAW, FALSE, 0);
-    SendMessageW(hwnd(), LB_RESETCONTENT, 0, 0);
-    for (const std::wstring& n : names_) SendMessageW(hwnd(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(n.c_str()));
-    SendMessageW(hwnd(), WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(hwnd(), nullptr, TRUE);
+    if (!hWnd()) return;
+    SendMessageW(hWnd(), WM_SETREDRAW, FALSE, 0);
+    SendMessageW(hWnd(), LB_RESETCONTENT, 0, 0);
+    for (const std::wstring& n : names_) SendMessageW(hWnd(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(n.c_str()));
+    SendMessageW(hWnd(), WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(hWnd(), nullptr, TRUE);
 }
 
 int FileListBox::ListIndex() const {
-    if (!hwnd()) return -1;
-    const LRESULT i = SendMessageW(hwnd(), LB_GETCURSEL, 0, 0);
+    if (!hWnd()) return -1;
+    const LRESULT i = SendMessageW(hWnd(), LB_GETCURSEL, 0, 0);
     return i >= 0 && static_cast<size_t>(i) < names_.size() ? static_cast<int>(i) : -1;
 }
 

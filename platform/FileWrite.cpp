@@ -6,7 +6,7 @@
 
 #include "Error.h"
 #include "Win32.h"
-#include "resources/Texts.h"
+#include "Messages.h"
 
 namespace platform {
 namespace {
@@ -94,10 +94,10 @@ bool HasStreamColon(const std::wstring& p) {
 // Raises the save's error for a path that names no file to write.
 void RefuseNonFiles(std::wstring path) {
     std::replace(path.begin(), path.end(), L'/', L'\\');
-    if (IsDevicePath(path)) throw RuntimeError(texts::kDevicePath);
+    if (IsDevicePath(path)) throw RuntimeError(messages::kDevicePath);
     size_t part = path.find_last_of(L'\\');
     part = part != std::wstring::npos ? part + 1 : HasDrive(path, 0) ? 2 : 0;
-    if (IsDeviceName(path.substr(part))) throw RuntimeError(texts::kDeviceName);
+    if (IsDeviceName(path.substr(part))) throw RuntimeError(messages::kDeviceName);
     if (HasStreamColon(path)) Fail(ERROR_INVALID_NAME);
 }
 
@@ -275,7 +275,7 @@ private:
                 error = Move(MOVEFILE_REPLACE_EXISTING);
                 if (!error) return Placed();
             }
-            if (!Remove(beside_)) Fail(error, texts::PictureLeftAt(Shown(beside_)));
+            if (!Remove(beside_)) Fail(error, messages::PictureLeftAt(Shown(beside_)));
             Fail(error);
         }
         // The old file has left its name, to the backup name (ReplaceFileW's
@@ -285,11 +285,11 @@ private:
         if (!error) return Placed();
         if (There(backup_) && !Faulty(ReplaceStep::Restore, backup_) &&
             MoveFileExW(backup_.c_str(), target_.c_str(), 0)) {
-            if (!Remove(beside_)) Fail(error, texts::PictureLeftAt(Shown(beside_)));
+            if (!Remove(beside_)) Fail(error, messages::PictureLeftAt(Shown(beside_)));
             Fail(error);
         }
-        Fail(error, texts::PictureLeftAt(Shown(beside_)) +
-                        (There(backup_) ? texts::OldFileLeftAt(Shown(backup_)) : std::wstring()));
+        Fail(error, messages::PictureLeftAt(Shown(beside_)) +
+                        (There(backup_) ? messages::OldFileLeftAt(Shown(backup_)) : std::wstring()));
     }
 
     // One call of ReplaceFileW, or the failure a test asks of it, with the files where Windows

@@ -8,6 +8,7 @@
 #include "Numbers.h"
 #include "Runtime.h"
 #include "ScreenUpdate.h"
+#include "SystemFunction.h"
 
 namespace platform {
 namespace {
@@ -17,15 +18,31 @@ std::vector<std::unique_ptr<Form>> retired;
 void DisableTransitions(HWND hwnd) {
     // On composited desktops a hidden window fades out; a capture must not wait for, or catch, that.
     using SetAttr = HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD);
-    static HMODULE dwm = LoadLibraryW(L"dwmapi.dll");
-    if (!dwm) return;
-    auto set = reinterpret_cast<SetAttr>(reinterpret_cast<void*>(GetProcAddress(dwm, "DwmSetWindowAttribute")));
+    static const auto set = SystemFunction<SetAttr>(L"dwmapi.dll", "DwmSetWindowAttribute");
     if (!set) return;
     BOOL disable = TRUE;
     const DWORD kTransitionsForceDisabled = 3;
     set(hwnd, kTransitionsForceDisabled, &disable, sizeof(disable));
 }
 }  // namespace
+
+bool IsControlReport(UINT msg) {
+    switch (msg) {
+        case WM_COMMAND:
+        case WM_NOTIFY:
+        case WM_HSCROLL:
+        case WM_VSCROLL:
+        case WM_DRAWITEM:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORSCROLLBAR:
+            return true;
+        default:
+            return false;
+    }
+}
 
 const std::vector<Form*>& LoadedForms() { return loadedForms; }
 
@@ -111,9 +128,9 @@ SIZE Form::OuterSizeFor(SIZE client) const {
 void Form::create() {
     buildMenuBar();
     createWindow();
-    if (!hwnd()) return;
-    DisableTransitions(hwnd());
-    const RECT rc = ClientRect(hwnd());
+    if (!hWnd()) return;
+    DisableTransitions(hWnd());
+    const RECT rc = ClientRect(hWnd());
     fitImage(rc.right, rc.bottom);
     applyArt();
     createControls();
@@ -162,11 +179,11 @@ void Form::createWindow() {
     if (!owner && !loadedForms.empty()) owner = loadedForms.front()->hWnd();
     createOwn(exStyle(), style() | (owner ? WS_POPUP : 0), design_.caption, toPixels(design_.place.left),
               toPixels(design_.place.top), size.cx, size.cy, owner, menuBar_);
-    if (!hwnd()) return;
-    if (const int dpi = WindowDpi(hwnd()); dpi != dpi_) {
+    if (!hWnd()) return;
+    if (const int dpi = WindowDpi(hWnd()); dpi != dpi_) {
         dpi_ = dpi;
         size = designedOuterSize();
-        SetWindowPos(hwnd(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(hWnd(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
@@ -180,7 +197,7 @@ void Form::createControls() {
 
 void Form::applyArt() {
     // The icons at the sizes the system shows them at this DPI.
-    icons_.set(hwnd(), SystemMetric(SM_CXICON, dpi_), SystemMetric(SM_CXSMICON, dpi_));
+    icons_.set(hWnd(), SystemMetric(SM_CXICON, dpi_), SystemMetric(SM_CXSMICON, dpi_));
     if (design_.pictureId) SetPicture(LoadPictureResource(design_.pictureId, dpi_));
 }
 
@@ -190,14 +207,14 @@ void Form::changeDpi(int dpi, const RECT& suggested) {
     for (Control* c : controls_) c->dpiChanged();
     applyArt();
     const int before = resizeRaised_;
-    SetWindowPos(hwnd(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+    SetWindowPos(hWnd(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
     // Laid out again even when the window kept its size in pixels: the controls' sizes did change.
-    if (resizeRaised_ == before && loaded_ && IsWindowVisible(hwnd())) raiseResize();
+    if (resizeRaised_ == before && loaded_ && IsWindowVisible(hWnd())) raiseResize();
 }
 
 void Form::createControl(Control* c) {
-    if (c->hwnd()) return;
+    if (c->hWnd()) return;
     if (Control* holder = c->holder()) createControl(holder);
     c->create();
 }
@@ -210,43 +227,43 @@ Control* Form::controlById(int id) const {
 
 Control* Form::controlByHwnd(HWND h) const {
     for (Control* c : controls_)
-        if (c->hwnd() == h) return c;
+        if (c->hWnd() == h) return c;
     return nullptr;
 }
 
 void Form::raiseResize() {
     ++resizeRaised_;
-    const RECT client = ClientRect(hwnd());
-    laidOutFor_ = IsIconic(hwnd()) ? SIZE{} : SIZE{client.right, client.bottom};
+    const RECT client = ClientRect(hWnd());
+    laidOutFor_ = IsIconic(hWnd()) ? SIZE{} : SIZE{client.right, client.bottom};
     Form_Resize();
 }
 
 void Form::Show(int modal) {
-    if (!loaded_ || !hwnd()) return;
+    if (!loaded_ || !hWnd()) return;
     const int before = resizeRaised_;
-    const bool wasVisible = IsWindowVisible(hwnd());
+    const bool wasVisible = IsWindowVisible(hWnd());
     // The first showing lays the form out while it is still off the screen: its controls move and
     // take their ranges without painting, and the form paints once, laid out, when it shows.
     if (!shownOnce_ && !wasVisible) raiseResize();
     // A hidden form comes back as it went, minimized or not (a capture hides and shows the main
     // window); a minimized one that was on the screen already is restored for the user to see.
-    ShowWindow(hwnd(), wasVisible && IsIconic(hwnd()) ? SW_RESTORE : SW_SHOW);
+    ShowWindow(hWnd(), wasVisible && IsIconic(hWnd()) ? SW_RESTORE : SW_SHOW);
     // Showing a form that is already on the screen brings it to the front, where the user sees it,
     // with what it owns above it. A form that waits for a modal window of its own passes the
     // activation on to that window, which the user has to answer first.
     if (wasVisible) {
-        SetWindowPos(hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        if (HWND take = IsWindowEnabled(hwnd()) ? hwnd() : EnabledPopupOf(hwnd())) SetActiveWindow(take);
+        SetWindowPos(hWnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        if (HWND take = IsWindowEnabled(hWnd()) ? hWnd() : EnabledPopupOf(hWnd())) SetActiveWindow(take);
     }
     if (!shownOnce_) {
         shownOnce_ = true;
         if (resizeRaised_ == before) raiseResize();
-        HWND first = GetNextDlgTabItem(hwnd(), nullptr, FALSE);
+        HWND first = GetNextDlgTabItem(hWnd(), nullptr, FALSE);
         if (first) ::SetFocus(first);
     }
     if (!modal) return;
 
-    ModalScope scope(hwnd());
+    ModalScope scope(hWnd());
     modal_ = &scope;
     MSG msg;
     while (loaded_ && !ProgramEnded()) {
@@ -261,7 +278,7 @@ void Form::Show(int modal) {
 }
 
 void Form::Hide() {
-    if (hwnd()) ShowWindow(hwnd(), SW_HIDE);
+    if (hWnd()) ShowWindow(hWnd(), SW_HIDE);
 }
 
 void Form::Unload() {
@@ -292,35 +309,35 @@ void Form::discard() {
 }
 
 std::wstring Form::Caption() const {
-    return hwnd() ? windowText() : design_.caption;
+    return hWnd() ? windowText() : design_.caption;
 }
 
 void Form::SetCaption(const std::wstring& text) {
-    if (hwnd()) SetWindowTextW(hwnd(), text.c_str());
+    if (hWnd()) SetWindowTextW(hWnd(), text.c_str());
 }
 
-bool Form::Visible() const { return hwnd() && IsWindowVisible(hwnd()); }
-bool Form::Enabled() const { return hwnd() && IsWindowEnabled(hwnd()); }
+bool Form::Visible() const { return hWnd() && IsWindowVisible(hWnd()); }
+bool Form::Enabled() const { return hWnd() && IsWindowEnabled(hWnd()); }
 
 int Form::WindowState() const {
-    if (!hwnd()) return 0;
-    return IsIconic(hwnd()) ? 1 : IsZoomed(hwnd()) ? 2 : 0;
+    if (!hWnd()) return 0;
+    return IsIconic(hWnd()) ? 1 : IsZoomed(hWnd()) ? 2 : 0;
 }
 
-double Form::Left() const { return OuterRect(hwnd()).left * twipsPerPixel(); }
-double Form::Top() const { return OuterRect(hwnd()).top * twipsPerPixel(); }
+double Form::Left() const { return OuterRect(hWnd()).left * twipsPerPixel(); }
+double Form::Top() const { return OuterRect(hWnd()).top * twipsPerPixel(); }
 double Form::Width() const {
-    const RECT r = OuterRect(hwnd());
+    const RECT r = OuterRect(hWnd());
     return (r.right - r.left) * twipsPerPixel();
 }
 double Form::Height() const {
-    const RECT r = OuterRect(hwnd());
+    const RECT r = OuterRect(hWnd());
     return (r.bottom - r.top) * twipsPerPixel();
 }
 
 void Form::Move(double left, double top, double width, double height) {
-    if (!hwnd()) return;
-    SetWindowPos(hwnd(), nullptr, toPixels(left), toPixels(top), std::max(0, toPixels(width)),
+    if (!hWnd()) return;
+    SetWindowPos(hWnd(), nullptr, toPixels(left), toPixels(top), std::max(0, toPixels(width)),
                  std::max(0, toPixels(height)), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 void Form::SetLeft(double twips) { Move(twips, Top(), Width(), Height()); }
@@ -331,7 +348,7 @@ void Form::SetHeight(double twips) { Move(Left(), Top(), Width(), twips); }
 void Form::onCommand(int id, int code, HWND control) {
     // What the user asked for while a capture has the windows away waits for its end.
     if (OffScreen::UnderWay() && (!control || code == BN_CLICKED))
-        return OffScreen::Defer(hwnd(), MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
+        return OffScreen::Defer(hWnd(), MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
     if (control) {
         if (Control* c = controlById(id)) c->onCommand(code);
         return;
@@ -385,20 +402,23 @@ LRESULT Form::onNcCalcSize(WPARAM wp, LPARAM lp) {
 bool Form::refocusOnActivate(WPARAM wp) {
     // Hidden and shown again, or back from a dialog or a message box: the control that had the
     // focus gets it again, not the form itself.
-    if (LOWORD(wp) == WA_INACTIVE || HIWORD(wp) || !focused_ || !IsWindow(focused_) || !IsChild(hwnd(), focused_) ||
+    if (LOWORD(wp) == WA_INACTIVE || HIWORD(wp) || !focused_ || !IsWindow(focused_) || !IsChild(hWnd(), focused_) ||
         !IsWindowVisible(focused_) || !IsWindowEnabled(focused_))
         return false;
     ::SetFocus(focused_);
     return true;
 }
 
-LRESULT Form::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT Form::onControlReport(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_COMMAND:
             onCommand(LOWORD(wp), HIWORD(wp), reinterpret_cast<HWND>(lp));
             return 0;
-        case DM_GETDEFID:
-            return onDefaultId();
+        case WM_NOTIFY: {
+            const auto* header = reinterpret_cast<const NMHDR*>(lp);
+            if (Control* c = controlByHwnd(header->hwndFrom)) return c->onNotify(*header);
+            return defaultProc(msg, wp, lp);
+        }
         case WM_HSCROLL:
         case WM_VSCROLL:
             if (Control* c = controlByHwnd(reinterpret_cast<HWND>(lp))) c->onScroll(LOWORD(wp));
@@ -408,14 +428,18 @@ LRESULT Form::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
             if (Control* c = controlByHwnd(item->hwndItem); c && c->onDrawItem(*item)) return TRUE;
             return defaultProc(msg, wp, lp);
         }
-        case WM_CTLCOLORSTATIC:
-        case WM_CTLCOLORBTN:
-        case WM_CTLCOLOREDIT:
-        case WM_CTLCOLORLISTBOX:
-        case WM_CTLCOLORSCROLLBAR:
+        default:  // WM_CTLCOLOR*
             if (Control* c = controlByHwnd(reinterpret_cast<HWND>(lp)))
                 if (LRESULT brush = c->onColour(reinterpret_cast<HDC>(wp))) return brush;
             return defaultProc(msg, wp, lp);
+    }
+}
+
+LRESULT Form::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (IsControlReport(msg)) return onControlReport(msg, wp, lp);
+    switch (msg) {
+        case DM_GETDEFID:
+            return onDefaultId();
         case WM_TIMER:
             onTimer(wp);
             return 0;
@@ -423,7 +447,7 @@ LRESULT Form::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
             // A minimized window has no client area; its image waits for the restore.
             if (wp != SIZE_MINIMIZED) fitImage(LOWORD(lp), HIWORD(lp));
             // Only a real change of size: showing the form may repeat the size it was laid out for.
-            if (loaded_ && IsWindowVisible(hwnd()) &&
+            if (loaded_ && IsWindowVisible(hWnd()) &&
                 (wp == SIZE_MINIMIZED ? laidOutFor_.cx || laidOutFor_.cy
                                       : LOWORD(lp) != laidOutFor_.cx || HIWORD(lp) != laidOutFor_.cy))
                 raiseResize();

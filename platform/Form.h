@@ -16,6 +16,10 @@ class Control;
 class MenuItem;
 class Timer;
 
+// What a control tells the window it sits in: commands, scrolls, owner drawing, colours and
+// notifications. A form acts on them; a picture box hands those of the controls inside it to its form.
+bool IsControlReport(UINT msg);
+
 // The program's other forms held still while a modal window of ours is up: every form that takes
 // input now, but `except`, is disabled. They get their input back before the modal window goes,
 // so that the system, looking for a window to activate in its place, finds its owner.
@@ -54,7 +58,6 @@ public:
 
     std::wstring Caption() const;
     void SetCaption(const std::wstring& text);
-    HWND hWnd() const { return hwnd(); }  // borrowed, as hwnd()
     bool Visible() const;
     bool Enabled() const;
     int WindowState() const;  // 0 normal, 1 minimized, 2 maximized
@@ -92,7 +95,7 @@ public:
     void setRetire(std::function<void()> retire) { retire_ = std::move(retire); }
 
     // Container
-    HWND containerWindow() const override { return hwnd(); }
+    HWND containerWindow() const override { return hWnd(); }
     double twipsPerPixel() const override { return 1440.0 / dpi_; }
 
     const std::vector<Control*>& controls() const { return controls_; }
@@ -105,6 +108,8 @@ private:
     friend class MenuItem;
     friend class Timer;
     friend class PictureBox;
+    // The messages IsControlReport names, from whichever window they reached.
+    LRESULT onControlReport(UINT msg, WPARAM wp, LPARAM lp);
     // The steps of create(): the menu bar from the menu entries, the window placed at its DPI, the controls.
     void buildMenuBar();
     void createWindow();

@@ -1,5 +1,6 @@
 #pragma once
 // Owners of GDI objects, icons and device contexts, each released on every path.
+#include <optional>
 #include <utility>
 #include "Colour.h"
 #include "Win32.h"
@@ -75,12 +76,15 @@ using Palette = GdiObject<HPALETTE>;
 // An icon made for us (not a shared one from LoadIcon).
 using Icon = OwnedHandle<HICON, DestroyIconHandle>;
 
-// A device context borrowed from a window with GetDC, given back on every path.
+// A device context borrowed from a window with GetDC (the screen's for a null window), given back on
+// every path. Counted as held until the system says it has it back, so a DC that is not given back shows.
 class WindowDC {
 public:
-    explicit WindowDC(HWND hwnd) : hwnd_(hwnd), dc_(GetDC(hwnd)) {}
+    explicit WindowDC(HWND hwnd) : hwnd_(hwnd), dc_(GetDC(hwnd)) {
+        if (dc_) CountHeld(HandleKind::Gdi, +1);
+    }
     ~WindowDC() {
-        if (dc_) ReleaseDC(hwnd_, dc_);
+        if (dc_ && ReleaseDC(hwnd_, dc_)) CountHeld(HandleKind::Gdi, -1);
     }
     WindowDC(const WindowDC&) = delete;
     WindowDC& operator=(const WindowDC&) = delete;
@@ -92,6 +96,22 @@ private:
     HDC dc_;
 };
 
+// An object selected into a device context for as long as this lasts; what the DC held before is
+// put back when it goes.
+class Selection {
+public:
+    Selection(HDC dc, HGDIOBJ object) : dc_(dc), old_(dc && object ? SelectObject(dc, object) : nullptr) {}
+    ~Selection() {
+        if (old_) SelectObject(dc_, old_);
+    }
+    Selection(const Selection&) = delete;
+    Selection& operator=(const Selection&) = delete;
+
+private:
+    HDC dc_;
+    HGDIOBJ old_;
+};
+
 // A memory device context; whatever was selected into it is put back before it is deleted.
 class MemoryDC {
 public:
@@ -99,7 +119,7 @@ public:
         if (dc_) CountHeld(HandleKind::Gdi, +1);
     }
     ~MemoryDC() {
-        if (oldBitmap_) SelectObject(dc_, oldBitmap_);
+        selected_.reset();
         if (dc_) {
             DeleteDC(dc_);
             CountHeld(HandleKind::Gdi, -1);
@@ -109,14 +129,12 @@ public:
     MemoryDC& operator=(const MemoryDC&) = delete;
     // Borrowed: deleted by this holder.
     HDC get() const { return dc_; }
-    void select(HBITMAP bmp) {
-        HGDIOBJ old = SelectObject(dc_, bmp);
-        if (!oldBitmap_) oldBitmap_ = old;
-    }
+    // Selects one bitmap for the DC's life; the bitmap must outlive the DC.
+    void select(HBITMAP bmp) { selected_.emplace(dc_, bmp); }
 
 private:
     HDC dc_;
-    HGDIOBJ oldBitmap_ = nullptr;
+    std::optional<Selection> selected_;
 };
 
 // Cached solid brushes by colour, for painting backgrounds and answering WM_CTLCOLOR*.

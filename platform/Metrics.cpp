@@ -3,14 +3,12 @@
 
 #include <optional>
 
+#include "Gdi.h"
+#include "SystemFunction.h"
+
 namespace platform {
 namespace {
 // Found at run time: they exist from Windows 10 1607 on, and the program starts on older systems too.
-template <class F>
-F UserCall(const char* name) {
-    static HMODULE user = GetModuleHandleW(L"user32.dll");
-    return user ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(user, name))) : nullptr;
-}
 using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
 using GetSystemMetricsForDpiFn = int(WINAPI*)(int, UINT);
 using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
@@ -53,7 +51,7 @@ FrameMetrics RealFrameMetrics(int dpi) {
 }
 
 RECT RealFrame(DWORD style, DWORD exStyle, bool menu, int dpi) {
-    static const auto adjust = UserCall<AdjustWindowRectExForDpiFn>("AdjustWindowRectExForDpi");
+    static const auto adjust = SystemFunction<AdjustWindowRectExForDpiFn>(L"user32.dll", "AdjustWindowRectExForDpi");
     if (adjust) {
         RECT r{0, 0, 0, 0};
         if (adjust(&r, style, menu, exStyle, static_cast<UINT>(dpi))) return {-r.left, -r.top, r.right, r.bottom};
@@ -62,15 +60,14 @@ RECT RealFrame(DWORD style, DWORD exStyle, bool menu, int dpi) {
 }
 }  // namespace
 
-int SystemDpi() {
-    HDC dc = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
-    ReleaseDC(nullptr, dc);
+int SystemDpi(int axis) {
+    const WindowDC screen(nullptr);
+    const int dpi = GetDeviceCaps(screen.get(), axis);
     return dpi > 0 ? dpi : kDesignDpi;
 }
 
 int WindowDpi(HWND window) {
-    static const auto forWindow = UserCall<GetDpiForWindowFn>("GetDpiForWindow");
+    static const auto forWindow = SystemFunction<GetDpiForWindowFn>(L"user32.dll", "GetDpiForWindow");
     const int dpi = forWindow && window ? static_cast<int>(forWindow(window)) : 0;
     return dpi > 0 ? dpi : SystemDpi();
 }
@@ -83,7 +80,7 @@ int SystemMetric(int index, int dpi) {
             case kPaddedBorder: return simulated->cxPaddedBorder;
             default: break;
         }
-    static const auto forDpi = UserCall<GetSystemMetricsForDpiFn>("GetSystemMetricsForDpi");
+    static const auto forDpi = SystemFunction<GetSystemMetricsForDpiFn>(L"user32.dll", "GetSystemMetricsForDpi");
     return forDpi ? forDpi(index, static_cast<UINT>(dpi)) : GetSystemMetrics(index);
 }
 

@@ -7,8 +7,9 @@ namespace platform {
 inline constexpr int kDesignDpi = 96;
 inline constexpr UINT kDpiChanged = 0x02E0;  // WM_DPICHANGED: wParam the new DPI twice, lParam the suggested RECT
 
-// The DPI the screen's twips per pixel come from.
-int SystemDpi();
+// The DPI the screen's twips per pixel come from, across (LOGPIXELSX) or down (LOGPIXELSY);
+// the design's DPI where the system gives none.
+int SystemDpi(int axis = LOGPIXELSX);
 // The DPI of the monitor a window is on, as the system tells it; the system's on older systems.
 int WindowDpi(HWND window);
 // GetSystemMetrics as it is at a DPI; older systems know only their own DPI and answer for that.

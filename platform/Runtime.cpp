@@ -9,20 +9,21 @@
 
 #include "Error.h"
 #include "Form.h"
-#include "resources/Texts.h"
+#include "Messages.h"
 
 namespace platform {
 namespace {
 int beeps = 0;
 bool ended = false;
 HelpViewer helpViewer;
+ProgramSpec program;
 }  // namespace
 
 std::wstring SystemErrorText(unsigned long code) {
     wchar_t* buf = nullptr;
     DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                              nullptr, code, 0, reinterpret_cast<wchar_t*>(&buf), 0, nullptr);
-    std::wstring text = n && buf ? std::wstring(buf, n) : L"Error " + std::to_wstring(code) + L".";
+    std::wstring text = n && buf ? std::wstring(buf, n) : messages::SystemError(code);
     if (buf) LocalFree(buf);
     while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
     return text;
@@ -34,9 +35,9 @@ std::wstring CurrentErrorDescription() {
     } catch (const RuntimeError& e) {
         return e.Description();
     } catch (const std::bad_alloc&) {
-        return texts::kOutOfMemory;
+        return messages::kOutOfMemory;
     } catch (...) {
-        return texts::kUnexpectedError;
+        return messages::kUnexpectedError;
     }
 }
 
@@ -51,7 +52,7 @@ int MsgBox(const std::wstring& prompt, unsigned style, const std::wstring& title
     // With no form on the screen every window of the program waits (task-modal).
     const HWND owner = WorkingForm();
     const ModalScope others(owner);
-    return MessageBoxW(owner, prompt.c_str(), title.empty() ? kProductTitle : title.c_str(),
+    return MessageBoxW(owner, prompt.c_str(), title.empty() ? program.title : title.c_str(),
                        style | (owner ? MB_APPLMODAL : MB_TASKMODAL));
 }
 
@@ -75,7 +76,7 @@ void DispatchFormMessage(MSG& msg) {
     HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
     if (root) {
         const auto& forms = LoadedForms();
-        const bool ours = std::any_of(forms.begin(), forms.end(), [&](Form* f) { return f->hwnd() == root; });
+        const bool ours = std::any_of(forms.begin(), forms.end(), [&](Form* f) { return f->hWnd() == root; });
         if (ours && IsDialogMessageW(root, &msg)) return;
     }
     TranslateMessage(&msg);
@@ -113,7 +114,10 @@ void EndProgram() {
 
 bool ProgramEnded() { return ended; }
 
-void InitApplication() {
+const ProgramSpec& Program() { return program; }
+
+void InitApplication(const ProgramSpec& spec) {
+    program = spec;
     INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&icc);
 }
@@ -122,19 +126,7 @@ Picture ClipboardGetData(unsigned format) {
     // Only bitmaps make pixels; a palette alone (format 9) is a picture without any.
     if (!IsClipboardFormatAvailable(format) || format != CF_BITMAP) return Picture::Empty();
     if (!OpenClipboard(nullptr)) return Picture::Empty();
-    Picture result;
-    if (auto bmp = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP))) {
-        BITMAP info{};
-        GetObjectW(bmp, sizeof(info), &info);
-        auto copy = std::make_shared<Bitmap>(info.bmWidth, info.bmHeight);
-        if (!copy->empty()) {
-            MemoryDC src;
-            src.select(bmp);
-            BitBlt(copy->dc(), 0, 0, info.bmWidth, info.bmHeight, src.get(), 0, 0, SRCCOPY);
-            GdiFlush();
-            result = Picture(std::move(copy));
-        }
-    }
+    Picture result = CopyToPicture(static_cast<HBITMAP>(GetClipboardData(CF_BITMAP)));
     CloseClipboard();
     return result;
 }

@@ -4,14 +4,12 @@
 #include <string>
 
 #include "Bitmap.h"
+#include "Design.h"
 #include "Win32.h"
-#include "resources/Texts.h"
 
 namespace platform {
 
-using texts::kProductTitle;
-
-// Message box: an empty title shows the product title. Returns the button pressed (IDOK, IDYES, IDNO, ...).
+// Message box: an empty title shows the program's title. Returns the button pressed (IDOK, IDYES, IDNO, ...).
 int MsgBox(const std::wstring& prompt, unsigned style = 0, const std::wstring& title = L"");
 void Beep();
 // How many beeps the program gave so far: lets tests hear without a sound card.
@@ -41,7 +39,9 @@ std::wstring UCase(std::wstring text);
 // The clipboard's content of a format as a picture; the empty picture when there is none.
 Picture ClipboardGetData(unsigned format);
 
-// Common controls, before the first window is built.
-void InitApplication();
+// Before the first window is built: the program's title and icon, and the common controls.
+void InitApplication(const ProgramSpec& program);
+// What InitApplication was given; an empty title and no icon before.
+const ProgramSpec& Program();
 
 }  // namespace platform

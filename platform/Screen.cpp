@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "Metrics.h"
+
 namespace platform {
 namespace {
 struct Simulated {
@@ -12,11 +14,7 @@ struct Simulated {
 } sim;
 
 double TwipsPerPixel(int axis) {
-    if (sim.w) return sim.tpp;
-    HDC dc = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(dc, axis);
-    ReleaseDC(nullptr, dc);
-    return dpi > 0 ? 1440.0 / dpi : 15.0;
+    return sim.w ? sim.tpp : 1440.0 / SystemDpi(axis);
 }
 }  // namespace
 

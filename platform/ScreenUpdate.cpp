@@ -8,23 +8,20 @@
 #include <utility>
 
 #include "Runtime.h"
+#include "SystemFunction.h"
 
 namespace platform {
 namespace {
 bool Composited() {
     using IsEnabled = HRESULT(WINAPI*)(BOOL*);
-    static HMODULE dwm = LoadLibraryW(L"dwmapi.dll");
-    static auto enabled =
-        dwm ? reinterpret_cast<IsEnabled>(reinterpret_cast<void*>(GetProcAddress(dwm, "DwmIsCompositionEnabled")))
-            : nullptr;
+    static const auto enabled = SystemFunction<IsEnabled>(L"dwmapi.dll", "DwmIsCompositionEnabled");
     BOOL on = FALSE;
     return enabled && SUCCEEDED(enabled(&on)) && on;
 }
 
 void FlushComposition() {
     using Flush = HRESULT(WINAPI*)();
-    static HMODULE dwm = LoadLibraryW(L"dwmapi.dll");
-    static auto flush = dwm ? reinterpret_cast<Flush>(reinterpret_cast<void*>(GetProcAddress(dwm, "DwmFlush"))) : nullptr;
+    static const auto flush = SystemFunction<Flush>(L"dwmapi.dll", "DwmFlush");
     if (flush) flush();
 }
 
@@ -99,9 +96,10 @@ std::vector<HWND> WindowsBeneath(const std::vector<RECT>& rects) {
 std::unique_ptr<Bitmap> ScreenPixels(const RECT& r) {
     auto b = std::make_unique<Bitmap>(r.right - r.left, r.bottom - r.top);
     if (b->empty()) return b;
-    HDC screen = GetDC(nullptr);
-    BitBlt(b->dc(), 0, 0, b->width(), b->height(), screen, r.left, r.top, SRCCOPY);
-    ReleaseDC(nullptr, screen);
+    {
+        const WindowDC screen(nullptr);
+        BitBlt(b->dc(), 0, 0, b->width(), b->height(), screen.get(), r.left, r.top, SRCCOPY);
+    }
     GdiFlush();
     return b;
 }

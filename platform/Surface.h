@@ -41,24 +41,28 @@ public:
     void SetPicture(const Picture& p);
     // The persistent image itself, as a picture.
     Picture Image() const { return Picture(held()); }
-    // The persistent image's DC while AutoRedraw is on, else the window's own (CS_OWNDC).
-    // Borrowed either way: the caller neither releases nor deletes it, and it serves for the one
-    // routine that asked, since the image changes with the box's size.
+    // While AutoRedraw is on, the DC of the persistent image; otherwise the window's own DC (our
+    // window class has CS_OWNDC). Borrowed either way: the caller neither releases nor deletes it.
+    // Use it only within the routine that asked for it: the image is made anew when the size changes.
     HDC hDC() const;
 
-    // An unfilled box between two corners in either order, corners included, in the current pen.
-    // Only the touched pixels are repainted; the current point ends at the second corner.
+    // Draws the outline of a box between two corners, given in either order, in the current pen.
+    // The corners themselves are part of the outline. Only the pixels drawn are repainted, and the
+    // current point is left at the second corner.
     void Box(float x1, float y1, float x2, float y2);
     void Refresh();
 
-    // A box drawn with an exclusive-or pen is remembered until it is drawn a second time, which
-    // erases it, or until a new picture resets the image: what such boxes left on the image is
-    // always known. How many are on it now, and erasing them all, each with the pen it was drawn in.
+    // The surface keeps a list of the boxes drawn with an exclusive-or pen that are still on the
+    // image. Drawing the same box a second time erases it and takes it off the list. Setting a
+    // new picture empties the list, because the image is then made again from the picture. So it
+    // is always known which outlines the image shows.
+    // XorBoxesShown() is how many of those boxes are on the image now. EraseXorBoxes() draws each
+    // of them once more with the pen it was drawn with, newest first, which erases them all.
     size_t XorBoxesShown() const { return xorBoxes_.size(); }
     void EraseXorBoxes();
 
     // Borrowed: valid until the image next changes size.
-    const Bitmap& image() const { return *held(); }
+    const Bitmap& imageBitmap() const { return *held(); }
     // Whether the image's pixels exist yet. An image that holds nothing but one colour, as a new one
     // does, is only a size and that colour until something reads or draws its pixels: a screen-sized
     // one costs its memory, and the time to fill it, only once it is used.
@@ -73,7 +77,8 @@ protected:
     void paint();
 
 private:
-    // A box as its pixels lie, corners ordered, and the pen it was drawn with.
+    // A box in the image's pixels, with left <= right and top <= bottom, and the pen it was drawn
+    // with: the pixel value, whether it was combined by exclusive-or, and whether the line was dotted.
     struct PixelBox {
         long left, top, right, bottom;
         uint32_t pen;

@@ -5,8 +5,8 @@
 
 #include "Error.h"
 #include "Gdi.h"
+#include "Messages.h"
 #include "Runtime.h"
-#include "resources/ResourceIds.h"
 
 namespace platform {
 namespace {
@@ -19,7 +19,7 @@ void ReportUnhandled() noexcept {
     try {
         MsgBox(CurrentErrorDescription(), MB_ICONEXCLAMATION);
     } catch (...) {  // no memory left even for the words
-        MessageBoxW(nullptr, texts::kUnexpectedError, kProductTitle, MB_ICONEXCLAMATION | MB_TASKMODAL);
+        MessageBoxW(nullptr, messages::kUnexpectedError, Program().title, MB_ICONEXCLAMATION | MB_TASKMODAL);
     }
 }
 
@@ -31,7 +31,7 @@ ATOM RegisterOwnClass() {
         wc.lpfnWndProc = WindowProc;
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_VISTREL));
+        wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(Program().iconId));  // none for id 0
         wc.lpszClassName = kClassName;
         return RegisterClassExW(&wc);
     }();

@@ -15,7 +15,7 @@ class Window {
 public:
     virtual ~Window();
     // Borrowed: the window stays ours; null before it is built and once it has gone.
-    HWND hwnd() const { return hwnd_; }
+    HWND hWnd() const { return hwnd_; }
     // Its text: a caption, a button's label, an edit control's content. Empty without a window.
     std::wstring windowText() const;
 

@@ -1,13 +1,15 @@
 // The program's icon loaded from the executable at a size, and put on a window's caption and task-bar button.
 #include "WindowIcons.h"
 
-#include "resources/ResourceIds.h"
+#include "Runtime.h"
 
 namespace platform {
 namespace {
 Icon LoadProgramIcon(int size) {
-    return Icon(static_cast<HICON>(
-        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_VISTREL), IMAGE_ICON, size, size, 0)));
+    const int id = Program().iconId;
+    if (!id) return Icon();
+    return Icon(
+        static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, 0)));
 }
 }  // namespace
 

@@ -14,6 +14,8 @@ inline constexpr FontSpec kGothic{L"ＭＳ Ｐゴシック", 9.75, false, 128};
 inline constexpr FontSpec kVerticalGothicBold{L"@ＭＳ Ｐゴシック", 9.75, true, 128};
 inline constexpr FontSpec kTimes{L"Times New Roman", 13.5, false, 0};
 
+inline constexpr ProgramSpec kProgram{.title = texts::kProductTitle, .iconId = IDI_VISTREL};
+
 struct FrmCapture {
     FormSpec form;
     ControlSpec picDummy, picDisplay, picBuffer, vsbDisplay, hsbDisplay, cmdView, chkAll, Picture1, Timer1;
@@ -103,7 +105,7 @@ inline constexpr FrmFile frmFile{
     .drvFile = {.place = {120, 600, 4755, 390}, .tabIndex = 1, .back = kWindowBackground, .fore = kWindowText},
     .DirFile = {.place = {120, 1080, 2655, 2730}, .tabIndex = 2, .back = kWindowBackground, .fore = kWindowText},
     .filFile = {.place = {2880, 1080, 1995, 2730}, .tabIndex = 3, .back = kWindowBackground, .fore = kWindowText,
-                .pattern = L"*.bmp"},
+                .pattern = texts::kBmpPattern},
     .cmdOK = {.place = {4020, 3900, 855, 435}, .tabIndex = 4, .caption = L"OK", .font = kVerticalGothicBold,
               .back = kWindowBackground, .isDefault = true},
     .txtFile = {.place = {840, 120, 4035, 405}, .tabIndex = 5, .font = {L"ＭＳ Ｐゴシック", 12, true, 128},

@@ -1,7 +1,7 @@
 #pragma once
 // The texts the program shows outside its window layouts: the titles the main window takes on,
 // the messages and their box titles, and the help file. Captions of controls and of the other
-// windows are in Layouts.h.
+// windows are in Layouts.h; the run time's own messages are in platform/Messages.h.
 #include <string>
 
 namespace texts {
@@ -19,26 +19,20 @@ inline constexpr wchar_t kClipboardBusyTitle[] = L"Error";
 
 inline constexpr wchar_t kDriveNotReady[] = L"ドライブの準備ができてません";
 
-// Asked when ".BMP" had to be added to the name typed: the name, then this.
-inline constexpr wchar_t kConfirmNameSuffix[] = L"でよろしいですか ";
+// The files the Save-As dialog lists, and the ending a name is given when it has none of its own
+// (compared without regard to case).
+inline constexpr wchar_t kBmpPattern[] = L"*.bmp";
+inline constexpr wchar_t kBmpEnding[] = L".BMP";
+
+// Asked when the ending had to be added to the name typed.
+inline std::wstring ConfirmName(const std::wstring& name) { return name + L"でよろしいですか "; }
 inline constexpr wchar_t kConfirmNameTitle[] = L"保存ファイルネーム";
 
-// What an error that is not one of the program's own says.
-inline constexpr wchar_t kUnexpectedError[] = L"An unexpected error occurred.";
-inline constexpr wchar_t kOutOfMemory[] = L"There is not enough memory.";
-inline std::wstring NoMemoryForPicture(int width, int height) {
-    return L"There is not enough memory for a picture of " + std::to_wstring(width) + L" x " +
+// A selection too thin to have any pixels inside its outline, as it is saved.
+inline std::wstring SelectionHasNoInside(long width, long height) {
+    return L"The selection has no pixels inside its outline: its inside is " + std::to_wstring(width) + L" x " +
            std::to_wstring(height) + L" pixels.";
 }
-
-// Why a path is refused before anything is written there.
-inline constexpr wchar_t kDeviceName[] =
-    L"The name is a device's (such as NUL, CON, COM1 or LPT1, with any extension), not a file's: nothing was written.";
-inline constexpr wchar_t kDevicePath[] = L"The path names a device, not a file in a folder: nothing was written.";
-// Follow the description when a failed save leaves the new picture, or the old file, under a name
-// beside the path.
-inline std::wstring PictureLeftAt(const std::wstring& file) { return L" The new picture is in '" + file + L"'."; }
-inline std::wstring OldFileLeftAt(const std::wstring& file) { return L" The old file is in '" + file + L"'."; }
 
 inline std::wstring CannotWrite(const std::wstring& path, const std::wstring& description) {
     return L"Can not write '" + path + L"'." + description;

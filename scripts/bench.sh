@@ -17,7 +17,9 @@ for exe in vistrel_bench vistrel_scripted minimal_window; do
 done
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/vistrel-bench.XXXXXX")"
-trap 'rm -rf "$work"' EXIT
+# Each size is written into the prefix's desktop; the prefix gets back the one it had (the default,
+# or VISTREL_DESKTOP), so that the next script need not redo it.
+trap 'rm -rf "$work"; scripts/setup.sh >/dev/null' EXIT
 rows="$work/rows"
 : >"$rows"
 load_before="$(cut -d' ' -f1-3 /proc/loadavg)"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Prepares this machine for building and running Vistrel: Debian packages, a
 # Japanese locale of our own and a private Wine prefix. Safe to run again; a
-# second run only checks and returns. With --packages it stops after the
-# packages, which is all a build needs.
+# second run only checks and returns. With --packages it installs only what a
+# build needs, and stops there.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 . scripts/env.sh
@@ -10,17 +10,25 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 # Bump when the prefix steps below change, so existing prefixes are redone.
 PREFIX_VERSION=1
 
-packages=(
-  cmake make googletest
-  g++-mingw-w64-i686 g++-mingw-w64-i686-posix
+# Exactly what is used, installed without what the packages only recommend.
+# A build: CMake and make, the MinGW-w64 cross compiler for i686 with posix threads (GoogleTest
+# needs them) and GoogleTest's sources.
+build_packages=(cmake make g++-mingw-w64-i686-posix googletest)
+# Running and testing: Wine with its 32-bit loader and its own fonts (only recommended); Xvfb;
+# xdotool; ImageMagick (import, identify, compare); xwd for the benchmark; chattr for a test; python3
+# for the benchmark's table; the Japanese and Liberation fonts (the latter only recommended by
+# Wine); and locales, for localedef and the Japanese locale's definition. The X extension libraries
+# Wine's X11 driver recommends are not needed here: without them every test passes and the main
+# window is drawn pixel for pixel the same, in Xvfb and in Wine's own desktop.
+run_packages=(
   wine wine32:i386 fonts-wine
-  xvfb xdotool imagemagick x11-apps
+  xvfb xdotool imagemagick x11-apps e2fsprogs python3-minimal
   fonts-ipafont-gothic fonts-liberation locales
 )
 
 install_packages() {
   local missing=() p
-  for p in "${packages[@]}"; do
+  for p in "$@"; do
     if [[ $(dpkg-query -W -f='${db:Status-Abbrev}' "$p" 2>/dev/null) != ii* ]]; then
       missing+=("$p")
     fi
@@ -29,12 +37,11 @@ install_packages() {
   echo "setup: installing ${missing[*]}"
   # Our Japanese locale does not exist yet; package scripts get a plain one.
   local apt=(env -u LOCPATH LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive apt-get -q)
-  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  if [[ " ${missing[*]}" == *:i386* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
     vistrel_as_root dpkg --add-architecture i386
   fi
   vistrel_as_root "${apt[@]}" update
-  # Wine's X11 driver needs the X libraries it only recommends, so keep recommends.
-  vistrel_as_root "${apt[@]}" install -y "${missing[@]}"
+  vistrel_as_root "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
 }
 
 build_locale() {
@@ -115,8 +122,11 @@ apply_desktop() {
   set_and_check 'HKCU\Software\Wine\Explorer\Desktops' Default "$VISTREL_DESKTOP"
 }
 
-install_packages
-[[ ${1:-} == --packages ]] && exit 0
+if [[ ${1:-} == --packages ]]; then
+  install_packages "${build_packages[@]}"
+  exit 0
+fi
+install_packages "${build_packages[@]}" "${run_packages[@]}"
 build_locale
 check_desktop_size
 

@@ -6,12 +6,32 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-scripts/build.sh
+# Wine first: the build finds it to run the tests through.
 scripts/setup.sh
+scripts/build.sh
 . scripts/env.sh
 vistrel_display_up private
 
 export VISTREL_MODEL_STEPS="${1:-10000}"
 export VISTREL_MODEL_SEED="${VISTREL_MODEL_SEED:-random}"
-vistrel_run wine "$PWD/build/tests/vistrel_tests.exe" \
-  --gtest_filter=Interleaving.RandomStepsKeepTheProgramInStepWithItsModel
+log="$PWD/build/soak.log"
+status=0
+vistrel_run bash -c 'wine "$1" --gtest_filter=Interleaving.RandomStepsKeepTheProgramInStepWithItsModel </dev/null |
+  tr -d "\r" | tee "$2"; exit "${PIPESTATUS[0]}"' _ "$PWD/build/tests/vistrel_tests.exe" "$log" || status=$?
+
+# One line to end with. The system's own counts (GetGuiResources) read 0 under Wine, which does not
+# keep them; the held handles are those the program's owners count. Memory is the process's
+# committed bytes. Flat: handles no more at the end than at the start, memory less than 1 MiB more.
+awk -v status="$status" '
+  /^at the start:/ { sg = $4; su = $7; sm = $(NF - 1) }
+  /^at the end:/ { eg = $4; eu = $7; em = $(NF - 1) }
+  END {
+    if (status != 0 || em == "") {
+      print "soak: FAILED (exit status " status "); the seed and the shortest failing steps are above"
+      exit
+    }
+    h = (eg <= sg && eu <= su) ? "flat" : "GREW"
+    m = (em - sm < 1024) ? "flat" : "GREW"
+    printf "soak: passed; held handles %s (GDI %d -> %d, USER %d -> %d); memory %s (%d -> %d KiB)\n", h, sg, eg, su, eu, m, sm, em
+  }' "$log"
+exit "$status"

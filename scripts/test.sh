@@ -1,33 +1,175 @@
 #!/usr/bin/env bash
-# Builds Vistrel and runs every test registered with CTest (unit, window and
-# end-to-end) under Wine in a private X server, so the screen is always the same.
-# Extra arguments go to ctest, e.g. -R Selection.
+# Builds Vistrel and runs every test registered with CTest (unit, window and end-to-end) under Wine,
+# in two passes, at 96 and at 144 DPI. Both passes run at once, each on desktops of its own: an Xvfb,
+# a Wine server and a prefix (made from the prepared one) for each, one test at a time on each, and
+# CTest deals the tests out among them. Extra arguments go to ctest, e.g. -R Selection.
+#   VISTREL_TEST_DPI      one pass alone, at this DPI
+#   VISTREL_TEST_DESKTOPS desktops for all passes together (default: two per core)
+#   VISTREL_TEST_TIMEOUT  seconds for a whole pass (default 1500); VISTREL_CTEST_TIMEOUT for a test
+#                         without a TIMEOUT of its own (default 300)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-scripts/build.sh
+# Wine first: the build finds it to run the tests through.
 scripts/setup.sh
+scripts/build.sh
 . scripts/env.sh
-vistrel_display_up private
-# The suite runs at 96 DPI, then once more at 144; VISTREL_TEST_DPI runs one pass at that DPI alone.
-dpi="${VISTREL_TEST_DPI:-96}"
-vistrel_set_dpi "$dpi"
-export VISTREL_EXPECT_DPI="$dpi" # the tests check that Wine really is at this DPI
 
-# Every test runs once: one that passes only sometimes is a fault to find, not to run again.
-# A test without its own TIMEOUT gets this many seconds; the whole run is capped
-# too, so a hung window test cannot eat the CI budget.
+build="$PWD/build"
+base="$WINEPREFIX"
+read -r -a dpis <<<"${VISTREL_TEST_DPI:-96 144}"
+
+# The test list comes from the test program, run through Wine by CTest. Made here once, it is made
+# before the passes start, which then only read it; it needs a prefix but no display.
+env -u DISPLAY ctest --test-dir build -N "$@" >"$build/test-list.txt" 2>&1 || {
+  cat "$build/test-list.txt" >&2
+  exit 1
+}
+wineserver -k </dev/null >/dev/null 2>&1 || true
+wineserver -w </dev/null >/dev/null 2>&1 || true
+_vistrel_wine_socket_remove
+count="$(awk '$1 == "Total" && $2 == "Tests:" { print $3 }' "$build/test-list.txt")"
+
+# Two a core: much of a window test is waiting on Wine and X, and more desktops than that gained nothing.
+total="${VISTREL_TEST_DESKTOPS:-$(($(nproc) * 2))}"
+per=$(((total + ${#dpis[@]} - 1) / ${#dpis[@]}))
+((per <= ${count:-0})) || per=${count:-0}
+((per >= 1)) || per=1
+
+# A prefix is copied from the prepared one again when that one was made anew or changed its settings.
+base_id="$(stat -c %i "$base") $(cat "$base/.vistrel-prefix" "$base/.vistrel-desktop" | tr '\n' ' ')"
+
+# One desktop, run in the background as a shell of its own (one process, which TERM reaches) that
+# stays until the run ends or it is sent TERM. It writes where it is, for on-desktop.sh, once it is up.
+main=$$
+desktop() { # dpi prefix env-file log
+  local dpi=$1 prefix=$2 envfile=$3
+  exec </dev/null >"$4" 2>&1
+  if [[ ! -f $prefix/.vistrel-copy-of || $(<"$prefix/.vistrel-copy-of") != "$base_id" ]]; then
+    rm -rf "$prefix"
+    mkdir -p "$prefix/drive_c"
+    # Wine only reads the system's files (nearly all of the 590 MB): linked, not copied. The registry,
+    # which it writes by replacing the file, and the user's folders are each prefix's own.
+    local e
+    for e in "$base"/* "$base"/.[!.]*; do [[ ${e##*/} == drive_c ]] || cp -a "$e" "$prefix/"; done
+    for e in "$base"/drive_c/*; do
+      if [[ ${e##*/} == windows ]]; then cp -al "$e" "$prefix/drive_c/"; else cp -a "$e" "$prefix/drive_c/"; fi
+    done
+    echo "$base_id" >"$prefix/.vistrel-copy-of"
+  fi
+  export WINEPREFIX="$prefix"
+  vistrel_display_up private
+  vistrel_set_dpi "$dpi"
+  printf 'export DISPLAY=%q WINEPREFIX=%q VISTREL_EXPECT_DPI=%q VISTREL_TEST_OUTPUT=%q\n' \
+    "$DISPLAY" "$WINEPREFIX" "$dpi" "${envfile%/*/*}" >"$envfile.new"
+  mv "$envfile.new" "$envfile"
+  local nap
+  trap 'kill $nap 2>/dev/null; exit 0' TERM
+  while kill -0 "$main" 2>/dev/null; do
+    sleep 1 &
+    nap=$!
+    wait $nap
+  done
+}
+
+desktops=()
+ctests=()
+finish() {
+  local p
+  for p in "${ctests[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${desktops[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${ctests[@]}" "${desktops[@]}"; do wait "$p" 2>/dev/null || true; done
+}
+trap finish EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+for dpi in "${dpis[@]}"; do
+  dir="$build/passes/$dpi"
+  rm -rf "$dir/desktops" "$dir/output.log" "$dir/status"
+  mkdir -p "$dir/desktops"
+  for ((k = 0; k < per; k++)); do
+    desktop "$dpi" "$base-test/$dpi-$k" "$dir/desktops/$k.env" "$dir/desktops/$k.log" &
+    desktops+=($!)
+  done
+done
+started=$SECONDS
+echo "test: $count tests in ${#dpis[@]} pass(es) (${dpis[*]} DPI), $per desktops each"
+
+# Wait until every desktop is up; one that ends before is a fault of the set-up, not of a test.
+for ((i = 0; ; i++)); do
+  up=0 n=0
+  for dpi in "${dpis[@]}"; do
+    for ((k = 0; k < per; k++, n++)); do
+      if [[ -f $build/passes/$dpi/desktops/$k.env ]]; then
+        ((up += 1))
+      elif ! kill -0 "${desktops[n]}" 2>/dev/null || ((i > 1200)); then
+        echo "test: the desktop $k of the $dpi DPI pass did not come up:" >&2
+        cat "$build/passes/$dpi/desktops/$k.log" >&2
+        exit 1
+      fi
+    done
+  done
+  ((up < n)) || break
+  sleep 0.1
+done
+
+echo "test: desktops up in $((SECONDS - started)) s"
+
+# Every test runs once: one that passes only sometimes is a fault to find, not to run again. A test
+# without its own TIMEOUT gets VISTREL_CTEST_TIMEOUT seconds; a whole pass is capped too, so a hung
+# window test cannot eat the CI budget.
+for dpi in "${dpis[@]}"; do
+  dir="$build/passes/$dpi"
+  printf 'subdirs("%s")\n' "$build" >"$dir/CTestTestfile.cmake"
+  ids=()
+  for ((k = 0; k < per; k++)); do ids+=("{\"id\": \"$k\", \"slots\": 1}"); done
+  (IFS=,; echo "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"desktop\": [${ids[*]}]}]}") \
+    >"$dir/desktops.json"
+  (
+    export VISTREL_DESKTOPS="$dir/desktops" VISTREL_EXPECT_DPI="$dpi"
+    status=0
+    # Line by line into the log (CTest's own buffering would hold it back to the end), so that it can be followed.
+    timeout -k 15 "${VISTREL_TEST_TIMEOUT:-1500}" stdbuf -oL \
+      ctest --test-dir "$dir" --output-on-failure --no-tests=error --timeout "${VISTREL_CTEST_TIMEOUT:-300}" \
+      -j "$per" --resource-spec-file "$dir/desktops.json" "$@" >"$dir/output.log" 2>&1 || status=$?
+    echo "$status" >"$dir/status"
+  ) &
+  ctests+=($!)
+done
+
+# Each test's result as it comes, marked with its pass.
+shown=()
+for i in "${!dpis[@]}"; do
+  tail -n +1 -F -s 0.2 --pid="${ctests[i]}" "$build/passes/${dpis[i]}/output.log" 2>/dev/null |
+    awk -v p="${dpis[i]} DPI" '/^ *[0-9]+\/[0-9]+ Test +#/ { sub(/^ +/, ""); print p ": " $0; fflush() }' &
+  shown+=($!)
+done
+for p in "${ctests[@]}"; do wait "$p" || true; done
+ctests=()
+for p in "${shown[@]}"; do wait "$p" || true; done
+
+# The summary: each pass's result, then every failure with its output, pass by pass.
 status=0
-vistrel_run timeout -k 15 "${VISTREL_TEST_TIMEOUT:-1500}" \
-  ctest --test-dir build --output-on-failure --no-tests=error \
-  --timeout "${VISTREL_CTEST_TIMEOUT:-300}" "$@" || status=$?
-if [[ $status -eq 124 ]]; then
-  echo "test: ctest ran past ${VISTREL_TEST_TIMEOUT:-1500} s and was stopped" >&2
-fi
-if [[ $dpi -ne 96 ]]; then
-  vistrel_set_dpi 96 # the prefix stays at 96 DPI for the other scripts
-elif [[ -z ${VISTREL_TEST_DPI:-} ]]; then
-  vistrel_display_down
-  VISTREL_TEST_DPI=144 scripts/test.sh "$@" || status=$?
-fi
+echo
+echo "test: $((SECONDS - started)) s from the first desktop started to the last test ended"
+for dpi in "${dpis[@]}"; do
+  dir="$build/passes/$dpi"
+  s="$(cat "$dir/status" 2>/dev/null || echo 1)"
+  line="$(grep -E '^[0-9]+% tests passed' "$dir/output.log" || echo "no result")"
+  echo "test: $dpi DPI: $line (ctest exit status $s; the whole output is in $dir/output.log)"
+  if [[ $s -eq 124 ]]; then
+    echo "test: $dpi DPI: ctest ran past ${VISTREL_TEST_TIMEOUT:-1500} s and was stopped" >&2
+  fi
+  ((s == 0 || status != 0)) || status=$s
+done
+for dpi in "${dpis[@]}"; do
+  awk -v p="$dpi DPI" '
+    /^ *[0-9]+\/[0-9]+ Test +#/ || /^ *Start +[0-9]+:/ || /^[0-9]+% tests passed/ { keep = 0 }
+    /^ *[0-9]+\/[0-9]+ Test +#/ && (/\*\*\*/ || /Not Run/) {
+      keep = 1; sub(/^ +/, ""); print "\n===== " p ": " $0; next
+    }
+    keep { print }' "$build/passes/$dpi/output.log"
+done
 exit "$status"

@@ -4,12 +4,16 @@
 
 using platform::RoundEven;
 
-// The rubber band: each move erases the last box by drawing it again, then draws the new one.
-// No flag marks a drag; the corners and the current point carry it.
+// The rubber band. While the left button is held, a box from the press point to the pointer is
+// drawn with the outline pen. Each move first draws the previous box a second time, which erases
+// it, and then draws the new one.
+// No flag says that a drag is under way. The press point is kept in startX and startY, and the
+// picture box's current point is where the box drawn last ends.
 
 namespace {
-// The band from the press point to (x, y) in place of the one to the current point, which it
-// leaves at (x, y). A move and the release both end this way.
+// Replaces the box that ends at the current point with one that ends at (x, y). Drawing a box
+// leaves the current point at its second corner, so afterwards the current point is (x, y).
+// A move and the release both do this.
 void PullBand(frmCapture& f, float x, float y) {
     WithOutlinePen(f.picDisplay, [&] {
         f.picDisplay.Box(static_cast<float>(f.startX), static_cast<float>(f.startY), f.picDisplay.CurrentX(),
@@ -21,6 +25,7 @@ void PullBand(frmCapture& f, float x, float y) {
 
 void frmCapture::picDisplay_MouseDown(int button, int /*shift*/, float x, float y) {
     if (button != 1) return;
+    // Selection mode; the last selection's outline is erased and a new box starts at the press point.
     chkAll.SetValue(0);
     WithOutlinePen(picDisplay, [&] {
         picDisplay.Box(static_cast<float>(startX), static_cast<float>(startY), static_cast<float>(endX),

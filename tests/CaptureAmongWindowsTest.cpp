@@ -37,7 +37,7 @@ void SaveAs(frmCapture& f, test::Neighbour&, const std::function<void()>& whileO
     EXPECT_TRUE(script.finished());
 }
 void ABox(frmCapture&, test::Neighbour&, const std::function<void()>& whileOpen) {
-    test::ModalScript script({whileOpen, [] { PostMessageW(FindWindowW(L"#32770", L"Vistrel"), WM_COMMAND, IDOK, 0); }});
+    test::ModalScript script({whileOpen, [] { PostMessageW(FindWindowW(L"#32770", texts::kProductTitle), WM_COMMAND, IDOK, 0); }});
     platform::MsgBox(L"a message", MB_ICONEXCLAMATION);
     EXPECT_TRUE(script.finished());
 }
@@ -79,12 +79,12 @@ TEST_P(ACountdownEndingWhileOpen, LeavesNoWindowOfOursInThePictureAndEverythingA
     test::Pixels picture;
     bool ended = false;
     GetParam().with(f, neighbour, [&] {
-        before = test::LookAtTheDesk(neighbour.hwnd());
+        before = test::LookAtTheDesk(neighbour.hWnd());
         SendMessageW(f.hWnd(), WM_TIMER, f.Timer1.id(), 0);
         ended = !f.Timer1.Enabled();
         picture = test::Snapshot(f.picDisplay);
         test::Settle(150);
-        after = test::LookAtTheDesk(neighbour.hwnd());
+        after = test::LookAtTheDesk(neighbour.hWnd());
     });
     ASSERT_TRUE(ended) << "the countdown did not end";
     EXPECT_TRUE(test::ShowsThePattern(picture));

@@ -46,11 +46,11 @@ TEST(Capture, InSelectionModeKeepsTheModeAndEmptiesTheSelection) {
 TEST(Capture, LeavesTheMainWindowActiveWithTheFocusWhereItWas) {
     frmCapture& f = test::StartMainWindow();
     SetActiveWindow(f.hWnd());
-    SetFocus(f.chkAll.hwnd());
+    SetFocus(f.chkAll.hWnd());
     f.M_CAPTURE_Click();
     EXPECT_TRUE(f.Visible());
     EXPECT_EQ(GetActiveWindow(), f.hWnd());
-    EXPECT_EQ(GetFocus(), f.chkAll.hwnd());
+    EXPECT_EQ(GetFocus(), f.chkAll.hWnd());
 }
 
 TEST(Capture, LeavesTheClipboardAsItWas) {
@@ -77,7 +77,7 @@ TEST(Capture, WithTheClipboardHeldElsewhereReportsItAndKeepsThePictureWithoutIts
         test::MessageBoxWatcher watcher(L"Error", IDOK, [&] { awayDuringBox = !test::OnTheScreen(f.hWnd()); });
         f.M_CAPTURE_Click();
         ASSERT_TRUE(watcher.seen());
-        EXPECT_EQ(watcher.text(), L"Can not open clipboard");
+        EXPECT_EQ(watcher.text(), texts::kClipboardBusy);
         EXPECT_TRUE(watcher.hasIcon(IDI_EXCLAMATION));
         EXPECT_EQ(watcher.buttons(), std::vector<int>{IDOK});
     }

@@ -66,6 +66,9 @@ struct Scenario {
 };
 void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
 
+// The caption the countdown leaves, as the log notes it once the timer has stopped.
+const std::wstring kTimerSetAndOff = std::wstring(texts::kTimerSetCaption) + L" [timer off]";
+
 class Countdown : public testing::TestWithParam<Scenario> {};
 
 TEST_P(Countdown, CountsInTheCaptionBeepsOnTheLastThreeAndCapturesAtTheEnd) {
@@ -73,7 +76,7 @@ TEST_P(Countdown, CountsInTheCaptionBeepsOnTheLastThreeAndCapturesAtTheEnd) {
     timerSeconds = s.seconds;
     timerOn = true;
     frmCapture& f = test::StartMainWindow();
-    f.SetCaption(L"Vistrel- Timer Set");
+    f.SetCaption(texts::kTimerSetCaption);
     WindowLog log(f.hWnd(), f.Timer1);
 
     for (size_t i = 0; i < s.steps.size(); ++i) {
@@ -90,11 +93,11 @@ TEST_P(Countdown, CountsInTheCaptionBeepsOnTheLastThreeAndCapturesAtTheEnd) {
             case Step::Dialog: {
                 f.M_O_TIMER_Click();
                 frmSetTime& d = *platform::Loaded<frmSetTime>();
-                SendMessageW(d.txtTimer.hwnd(), EM_SETSEL, 0, -1);
-                for (wchar_t c : std::to_wstring(step.number)) SendMessageW(d.txtTimer.hwnd(), WM_CHAR, c, 0);
-                SendMessageW(d.cmdOK.hwnd(), BM_CLICK, 0, 0);
+                SendMessageW(d.txtTimer.hWnd(), EM_SETSEL, 0, -1);
+                for (wchar_t c : std::to_wstring(step.number)) SendMessageW(d.txtTimer.hWnd(), WM_CHAR, c, 0);
+                SendMessageW(d.cmdOK.hWnd(), BM_CLICK, 0, 0);
                 EXPECT_EQ(timerSeconds, step.number);
-                EXPECT_EQ(log.take(), std::vector<std::wstring>{L"Vistrel- Timer Set"});
+                EXPECT_EQ(log.take(), std::vector<std::wstring>{texts::kTimerSetCaption});
                 break;
             }
             case Step::Tick: {
@@ -103,9 +106,9 @@ TEST_P(Countdown, CountsInTheCaptionBeepsOnTheLastThreeAndCapturesAtTheEnd) {
                 const int beeps = platform::BeepCount();
                 SendMessageW(f.hWnd(), WM_TIMER, f.Timer1.id(), 0);
 
-                std::vector<std::wstring> expected{L"Vistrel- Count " + std::to_wstring(step.number)};
+                std::vector<std::wstring> expected{texts::CountdownCaption(step.number)};
                 if (step.capture)
-                    expected.insert(expected.end(), {L"(away)", L"(back)", L"Vistrel- Timer Set [timer off]"});
+                    expected.insert(expected.end(), {L"(away)", L"(back)", kTimerSetAndOff});
                 EXPECT_EQ(log.take(), expected);
                 EXPECT_EQ(platform::BeepCount() - beeps, step.beep ? 1 : 0);
                 // A capture puts the screen into the display in place of the pattern.
@@ -155,7 +158,7 @@ TEST(CountdownEnd, ClosingTheProgramDuringACountdownEndsItWithoutACapture) {
     f.M_CAPTURE_Click();
     KillTimer(f.hWnd(), f.Timer1.id());
     f.Timer1_Timer();
-    ASSERT_EQ(f.Caption(), L"Vistrel- Count 2");
+    ASSERT_EQ(f.Caption(), texts::CountdownCaption(2));
     test::PaintPattern(f.picDisplay);
     const test::Pixels pattern = test::Snapshot(f.picDisplay);
     const int beeps = platform::BeepCount();
@@ -173,7 +176,7 @@ TEST(CountdownEnd, ClosingTheProgramDuringACountdownEndsItWithoutACapture) {
     EXPECT_FALSE(IsWindow(main));
     for (const std::wstring& e : events) {
         EXPECT_EQ(e.find(L"(away)"), std::wstring::npos) << "a capture takes the window away";
-        EXPECT_EQ(e.find(L"Timer Set"), std::wstring::npos);
+        EXPECT_EQ(e.find(texts::kTimerSetCaption), std::wstring::npos);
     }
     EXPECT_EQ(test::Snapshot(f.picDisplay), pattern);  // the form is held until the program's loop collects it
     EXPECT_EQ(platform::BeepCount(), beeps);
@@ -201,15 +204,16 @@ TEST_P(TickDuringACapture, IsTakenAfterIt) {
         tickFallsDue();  // the capture's own event pump delivers it
     }
     std::atomic<bool> posted{false};
-    test::MessageBoxWatcher watcher(L"Error", IDOK, [&] { if (!posted.exchange(true)) tickFallsDue(); }, true);
+    test::MessageBoxWatcher watcher(
+        texts::kClipboardBusyTitle, IDOK, [&] { if (!posted.exchange(true)) tickFallsDue(); }, true);
     WindowLog log(f.hWnd(), f.Timer1);
 
     f.M_CAPTURE_Click();
     EXPECT_EQ(log.take(), (std::vector<std::wstring>{L"(away)", L"(back)"}));
     EXPECT_EQ(watcher.count(), clipboardHeld ? 1 : 0);
     EXPECT_TRUE(test::RunUntil([&] { return !f.Timer1.Enabled(); }));
-    EXPECT_EQ(log.take(), (std::vector<std::wstring>{L"Vistrel- Count 0", L"(away)", L"(back)",
-                                                     L"Vistrel- Timer Set [timer off]"}));
+    EXPECT_EQ(log.take(), (std::vector<std::wstring>{texts::CountdownCaption(0), L"(away)", L"(back)",
+                                                     kTimerSetAndOff}));
     EXPECT_EQ(watcher.count(), clipboardHeld ? 2 : 0);
     EXPECT_EQ(f.tickCount, 0);
 }

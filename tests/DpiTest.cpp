@@ -23,7 +23,7 @@ using test::PlaceOf;
 
 LONG FontHeightOf(const platform::Control& c) {
     LOGFONTW lf{};
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(c.hwnd(), WM_GETFONT, 0, 0)), sizeof(lf), &lf);
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(c.hWnd(), WM_GETFONT, 0, 0)), sizeof(lf), &lf);
     return lf.lfHeight;
 }
 
@@ -79,8 +79,8 @@ TEST(Scale, TwipsScaleFormsAndBoxesCountTwipsThroughTheWindowsDpi) {
         x = px;
         y = py;
     };
-    SendMessageW(f.Picture1.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, test::MouseLParam(10, 20));
-    SendMessageW(f.Picture1.hwnd(), WM_LBUTTONUP, 0, test::MouseLParam(10, 20));
+    SendMessageW(f.Picture1.hWnd(), WM_LBUTTONDOWN, MK_LBUTTON, test::MouseLParam(10, 20));
+    SendMessageW(f.Picture1.hWnd(), WM_LBUTTONUP, 0, test::MouseLParam(10, 20));
     EXPECT_EQ(x, n.pressX);
     EXPECT_EQ(y, n.pressY);
 
@@ -192,15 +192,11 @@ TEST(Dpi, MovedTo144AndBackTheTimerDialogLaysItselfOutAgain) {
     frmSetTime& d = platform::Load<frmSetTime>();
     d.Show();
     test::Settle(50);
-    const struct {
-        const platform::Control& c;
-        const platform::ControlSpec& design;
-        const char* name;
-    } controls[] = {{d.txtTimer, layout::frmSetTime.txtTimer, "txtTimer"},
-                    {d.vsbTimer, layout::frmSetTime.vsbTimer, "vsbTimer"},
-                    {d.cmdOK, layout::frmSetTime.cmdOK, "cmdOK"},
-                    {d.chkTimer, layout::frmSetTime.chkTimer, "chkTimer"},
-                    {d.cmdCancel, layout::frmSetTime.cmdCancel, "cmdCancel"}};
+    const test::DesignedControl controls[] = {{d.txtTimer, layout::frmSetTime.txtTimer, "txtTimer"},
+                                             {d.vsbTimer, layout::frmSetTime.vsbTimer, "vsbTimer"},
+                                             {d.cmdOK, layout::frmSetTime.cmdOK, "cmdOK"},
+                                             {d.chkTimer, layout::frmSetTime.chkTimer, "chkTimer"},
+                                             {d.cmdCancel, layout::frmSetTime.cmdCancel, "cmdCancel"}};
     // Each time somewhere else, larger at 144 DPI and smaller again at 96.
     for (const auto& [dpi, twipsPerPixel, fontHeight, grow] :
          {std::tuple{96, 15.0, -13L, 0}, std::tuple{144, 10.0, -20L, 40}, std::tuple{96, 15.0, -13L, -40}}) {

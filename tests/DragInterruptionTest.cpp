@@ -11,12 +11,12 @@
 namespace {
 
 void Press(frmCapture& f, int x, int y) {
-    SendMessageW(f.picDisplay.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, test::MouseLParam(x, y));
+    SendMessageW(f.picDisplay.hWnd(), WM_LBUTTONDOWN, MK_LBUTTON, test::MouseLParam(x, y));
 }
 void MoveHeld(frmCapture& f, int x, int y) {
-    SendMessageW(f.picDisplay.hwnd(), WM_MOUSEMOVE, MK_LBUTTON, test::MouseLParam(x, y));
+    SendMessageW(f.picDisplay.hWnd(), WM_MOUSEMOVE, MK_LBUTTON, test::MouseLParam(x, y));
 }
-void Release(frmCapture& f, int x, int y) { SendMessageW(f.picDisplay.hwnd(), WM_LBUTTONUP, 0, test::MouseLParam(x, y)); }
+void Release(frmCapture& f, int x, int y) { SendMessageW(f.picDisplay.hWnd(), WM_LBUTTONUP, 0, test::MouseLParam(x, y)); }
 
 struct Interruption {
     const char* name;
@@ -44,7 +44,7 @@ TEST_P(DragBrokenInto, LeavesOnlyTheOutlineReallyOnThePictureAndEndsTheDrag) {
 
     c.breakIn(f);
     const test::Pixels afterwards = c.recaptures ? test::Snapshot(f.picDisplay) : pattern;
-    EXPECT_NE(GetCapture(), f.picDisplay.hwnd()) << "the drag is over";
+    EXPECT_NE(GetCapture(), f.picDisplay.hWnd()) << "the drag is over";
     EXPECT_NE(GetCapture(), f.hWnd());
     // What the mouse does until the next press belongs to no drag.
     MoveHeld(f, 120, 90);
@@ -77,14 +77,14 @@ TEST_P(DragBrokenInto, LeavesOnlyTheOutlineReallyOnThePictureAndEndsTheDrag) {
 
 void LoseTheMouse(frmCapture&) { ReleaseCapture(); }
 void AnotherWindowTakesIt(frmCapture& f) {
-    SetCapture(f.cmdView.hwnd());
+    SetCapture(f.cmdView.hWnd());
     ReleaseCapture();
 }
-void KeyboardScroll(frmCapture& f) { test::KeyMessages(f.hsbDisplay.hwnd(), VK_RIGHT); }
-void SpaceOnChkAll(frmCapture& f) { test::KeyMessages(f.chkAll.hwnd(), VK_SPACE); }
+void KeyboardScroll(frmCapture& f) { test::KeyMessages(f.hsbDisplay.hWnd(), VK_RIGHT); }
+void SpaceOnChkAll(frmCapture& f) { test::KeyMessages(f.chkAll.hWnd(), VK_SPACE); }
 void ClickNotice(frmCapture& f) {
     SendMessageW(f.hWnd(), WM_COMMAND, MAKEWPARAM(f.chkAll.id(), BN_CLICKED),
-                 reinterpret_cast<LPARAM>(f.chkAll.hwnd()));
+                 reinterpret_cast<LPARAM>(f.chkAll.hWnd()));
 }
 void CountdownEnds(frmCapture& f) {
     timerSeconds = 1;
@@ -97,7 +97,7 @@ void CountdownEnds(frmCapture& f) {
 
 // The wheel comes to the window under the pointer, which the drag holds: the picture.
 void WheelScroll(frmCapture& f) {
-    SendMessageW(f.picDisplay.hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(MK_LBUTTON, -WHEEL_DELTA), MAKELPARAM(200, 200));
+    SendMessageW(f.picDisplay.hWnd(), WM_MOUSEWHEEL, MAKEWPARAM(MK_LBUTTON, -WHEEL_DELTA), MAKELPARAM(200, 200));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DragBrokenInto,

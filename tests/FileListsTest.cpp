@@ -20,17 +20,10 @@ int EntryIndex(const platform::DirListBox& list, const std::wstring& name) {
     return -1;
 }
 
-RECT ItemRect(HWND list, int index) {
-    RECT r{};
-    SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
-    return r;
-}
-
 void DoubleClickEntry(const platform::DirListBox& list, const std::wstring& name) {
     const int i = EntryIndex(list, name);
     ASSERT_GE(i, 0) << "no entry named " << std::string(name.begin(), name.end());
-    const RECT r = ItemRect(list.hwnd(), i);
-    test::DoubleClickAt(list.hwnd(), (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    test::ClickListItem(list.hWnd(), i, true);
     test::Settle(300);
 }
 
@@ -64,7 +57,7 @@ TEST(FileLists, StartAtTheCurrentDirectoryShowThePathDownAndOpenOnDoubleClickWit
         subdirs.push_back(entries[i].name);
     }
     EXPECT_EQ(subdirs, (std::vector<std::wstring>{L"Another", L"sub", L"x.bmp"}));
-    EXPECT_EQ(SendMessageW(d.DirFile.hwnd(), LB_GETCURSEL, 0, 0), static_cast<LRESULT>(shown));
+    EXPECT_EQ(SendMessageW(d.DirFile.hWnd(), LB_GETCURSEL, 0, 0), static_cast<LRESULT>(shown));
 
     // Only files whose long names match, hidden ones left out, in order.
     std::vector<std::wstring> files;

@@ -55,7 +55,7 @@ class KeyboardAfter : public testing::TestWithParam<AwayCase> {};
 
 TEST_P(KeyboardAfter, TheFocusComesBackAndRealKeysReachTheMainWindow) {
     frmCapture& f = test::StartMainWindow();
-    ASSERT_EQ(GetFocus(), f.hsbDisplay.hwnd());
+    ASSERT_EQ(GetFocus(), f.hsbDisplay.hWnd());
     ASSERT_GT(f.hsbDisplay.Max(), 0);
 
     GetParam().goAway(f);
@@ -63,7 +63,7 @@ TEST_P(KeyboardAfter, TheFocusComesBackAndRealKeysReachTheMainWindow) {
 
     EXPECT_EQ(GetForegroundWindow(), f.hWnd());
     EXPECT_EQ(GetActiveWindow(), f.hWnd());
-    EXPECT_EQ(GetFocus(), f.hsbDisplay.hwnd());
+    EXPECT_EQ(GetFocus(), f.hsbDisplay.hWnd());
 
     test::PressKey(VK_RIGHT);
     EXPECT_TRUE(test::RunUntil([&] { return f.hsbDisplay.Value() != 0; })) << "Right did not scroll";
@@ -87,7 +87,7 @@ void SaveAsCancelled(frmCapture& f) {
     ASSERT_TRUE(script.finished());
 }
 void MessageBox(frmCapture&) {
-    test::MessageBoxWatcher watcher(L"Vistrel", IDOK);
+    test::MessageBoxWatcher watcher(texts::kProductTitle, IDOK);
     platform::MsgBox(L"a message", 48);
     ASSERT_TRUE(watcher.seen());
 }

@@ -108,7 +108,7 @@ constexpr wchar_t kSaveAs[] = L"名前を付けて保存";
 constexpr wchar_t kTimer[] = L"Timer";
 constexpr wchar_t kPreview[] = L"プレビュー";
 constexpr wchar_t kCancel[] = L"ｷｬﾝｾﾙ";
-constexpr wchar_t kQuestion[] = L"保存ファイルネーム";
+constexpr const wchar_t* kQuestion = texts::kConfirmNameTitle;
 
 struct Closing {
     const char* name;
@@ -200,12 +200,12 @@ const Closing kClosings[] = {
                      BackInMain(s, &s.dialog));
      }},
     {"write_failure_ok_clicked", SaveAs,
-     SaveAsThenBox({Typed(L"missing\\x.bmp"), Key(VK_RETURN)}, L"Vistrel", BoxButton(IDOK))},
-    {"write_failure_esc", SaveAs, SaveAsThenBox({Typed(L"missing\\x.bmp"), Key(VK_RETURN)}, L"Vistrel", Key(VK_ESCAPE))},
+     SaveAsThenBox({Typed(L"missing\\x.bmp"), Key(VK_RETURN)}, texts::kProductTitle, BoxButton(IDOK))},
+    {"write_failure_esc", SaveAs, SaveAsThenBox({Typed(L"missing\\x.bmp"), Key(VK_RETURN)}, texts::kProductTitle, Key(VK_ESCAPE))},
     {"write_failure_close_box", SaveAs,
-     SaveAsThenBox({Typed(L"missing\\x.bmp"), Key(VK_RETURN)}, L"Vistrel", TheCloseBox())},
-    {"message_box_ok_clicked", Message, Closes(kBox, L"Vistrel", BoxButton(IDOK))},
-    {"message_box_enter", Message, Closes(kBox, L"Vistrel", Key(VK_RETURN))},
+     SaveAsThenBox({Typed(L"missing\\x.bmp"), Key(VK_RETURN)}, texts::kProductTitle, TheCloseBox())},
+    {"message_box_ok_clicked", Message, Closes(kBox, texts::kProductTitle, BoxButton(IDOK))},
+    {"message_box_enter", Message, Closes(kBox, texts::kProductTitle, Key(VK_RETURN))},
     {"timer_ok_clicked", Timer, Closes(kForm, kTimer, Button(L"OK"))},
     {"timer_cancel_clicked", Timer, Closes(kForm, kTimer, Button(kCancel))},
     {"timer_esc", Timer, Closes(kForm, kTimer, Key(VK_ESCAPE))},
@@ -220,8 +220,8 @@ void ComeBackFromTheNeighbour(frmCapture& f, const test::Neighbour& neighbour) {
     SetForegroundWindow(f.hWnd());
     ASSERT_TRUE(test::RunUntil([&] { return GetForegroundWindow() == f.hWnd(); }));
     test::Settle(100);
-    ASSERT_TRUE(test::StandsAbove(f.hWnd(), neighbour.hwnd()));
-    ASSERT_EQ(GetFocus(), f.hsbDisplay.hwnd());
+    ASSERT_TRUE(test::StandsAbove(f.hWnd(), neighbour.hWnd()));
+    ASSERT_EQ(GetFocus(), f.hsbDisplay.hWnd());
 }
 
 class ClosingADialog : public testing::TestWithParam<Closing> {};
@@ -236,7 +236,7 @@ TEST_P(ClosingADialog, GivesTheForegroundBackToTheFormThatOpenedIt) {
     ComeBackFromTheNeighbour(f, neighbour);
     if (HasFatalFailure()) return;
 
-    Scene scene{f.hWnd(), f.hsbDisplay.hwnd(), neighbour.hwnd()};
+    Scene scene{f.hWnd(), f.hsbDisplay.hWnd(), neighbour.hWnd()};
     User user(f.hWnd(), GetParam().steps(scene));
     GetParam().open(f);
     user.Finish();
@@ -258,7 +258,7 @@ TEST(ClosingADialog, ABoxFromTheSaveAsDialogGivesItTheForegroundBack) {
     ComeBackFromTheNeighbour(f, neighbour);
     if (HasFatalFailure()) return;
 
-    Scene s{f.hWnd(), f.hsbDisplay.hwnd(), neighbour.hwnd()};
+    Scene s{f.hWnd(), f.hsbDisplay.hWnd(), neighbour.hWnd()};
     HWND drives = nullptr;
     User user(f.hWnd(), Then({Find(&s.dialog, kForm, kSaveAs),
                               [&](User& u) {
@@ -266,7 +266,7 @@ TEST(ClosingADialog, ABoxFromTheSaveAsDialogGivesItTheForegroundBack) {
                                   u.WaitUntil([&] { return u.FocusOfTheTest() == drives; }, "the drive list's focus");
                                   u.Key(static_cast<WORD>(towupper(q.entry()[0])));
                               },
-                              Find(&s.box, kBox, L"Vistrel"), ClickBoxButton(&s.box, IDOK),
+                              Find(&s.box, kBox, texts::kProductTitle), ClickBoxButton(&s.box, IDOK),
                               [&](User& u) { BackIn(&s.dialog, drives, &s.box, s.neighbour)(u); }, Press(VK_ESCAPE)},
                              BackInMain(s, &s.dialog)));
     f.M_F_SAVE_Click();
@@ -304,7 +304,7 @@ TEST_P(ModalFormAbove, ItsOwnerComingToTheFrontStillLeavesItOnTop) {
             // A real click on the form's caption reaches it.
             test::ClickAt(GetDesktopWindow(), r.left + 40, r.top + GetSystemMetrics(SM_CYCAPTION) / 2 + 2);
             reached = test::RunUntil([&] { return GetForegroundWindow() == dialog; });
-            EXPECT_TRUE(test::StandsAbove(dialog, neighbour.hwnd()));
+            EXPECT_TRUE(test::StandsAbove(dialog, neighbour.hWnd()));
         },
         [&] { PostMessageW(dialog, WM_KEYDOWN, VK_ESCAPE, 0); },
     });

@@ -1,7 +1,8 @@
-// Every window and message box gives back every handle it took, however often it is opened.
+// Every window, message box and capture gives back every handle it took, however often it is opened.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "app/frmAbout.h"
@@ -43,6 +44,7 @@ struct WindowCase {
     const char* name;
     std::vector<HICON> (*openAndClose)(frmCapture&);
     int rounds = 200;
+    bool neighbour = false;  // another program's window beside ours, as a capture meets it
 };
 void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
 
@@ -69,7 +71,7 @@ const WindowCase kWindows[] = {
          frmAbout& a = Load<frmAbout>();
          auto icons = IconsOf(a.hWnd());
          PostMessageW(a.hWnd(), WM_COMMAND, MAKEWPARAM(a.cmdOK.id(), BN_CLICKED),
-                      reinterpret_cast<LPARAM>(a.cmdOK.hwnd()));
+                      reinterpret_cast<LPARAM>(a.cmdOK.hWnd()));
          f.M_H_ABOUT_Click();
          return icons;
      }},
@@ -82,9 +84,17 @@ const WindowCase kWindows[] = {
          v.Form_Click();
          return icons;
      }},
+    // The screen's DC, taken for the copy and for the look that waits until the window has gone.
+    {"capture",
+     [](frmCapture& f) {
+         f.M_CAPTURE_Click();
+         return std::vector<HICON>{};
+     },
+     20,  // a capture waits for the window to leave the screen
+     true},
     {"message_box",
      [](frmCapture&) {
-         test::MessageBoxWatcher box(L"Vistrel", IDOK);
+         test::MessageBoxWatcher box(texts::kProductTitle, IDOK);
          platform::MsgBox(L"once more", 48);
          return std::vector<HICON>{};
      },
@@ -96,6 +106,12 @@ class Handles : public testing::TestWithParam<WindowCase> {};
 TEST_P(Handles, StayFlatOverManyOpeningsAndEveryIconIsGivenBack) {
     const WindowCase& c = GetParam();
     frmCapture& f = test::StartMainWindow();
+    std::optional<test::Neighbour> neighbour;
+    if (c.neighbour) {
+        neighbour.emplace(RECT{700, 500, 900, 700});
+        ASSERT_TRUE(neighbour->started());
+        SetForegroundWindow(f.hWnd());
+    }
     auto round = [&] {
         const std::vector<HICON> icons = c.openAndClose(f);
         platform::CollectUnloadedForms();  // as the program's message loop does after each message

@@ -45,7 +45,7 @@ TEST(Help, TheHelpCommandAsksForTheContentsEachTimeAndDoesNothingElse) {
     const HelpRequest contents{f.hWnd(), "VISTREL.HLP", HELP_CONTENTS, 0, true, false};
     EXPECT_EQ(HELP_CONTENTS, 3u);
     EXPECT_EQ(viewer.requests, (std::vector<HelpRequest>{contents, contents}));
-    EXPECT_EQ(f.Caption(), L"Vistrel");
+    EXPECT_EQ(f.Caption(), texts::kProductTitle);
     EXPECT_EQ(platform::LoadedForms().size(), 1u);
     EXPECT_TRUE(IsWindowEnabled(f.hWnd()));
 }
@@ -116,16 +116,9 @@ int PixelsUnlike(const platform::Picture& picture, const test::Pixels& shown) {
 // What the screen shows of a window's client area; kNotShown where it is hidden.
 test::Pixels OnScreen(HWND hwnd) {
     platform::WaitForScreenUpdate();
-    RECT rc;
-    GetClientRect(hwnd, &rc);
+    test::Pixels shown = test::ClientPixels(hwnd);
     POINT origin{0, 0};
     ClientToScreen(hwnd, &origin);
-    platform::Bitmap copy(rc.right, rc.bottom);
-    {
-        platform::WindowDC screen(nullptr);
-        BitBlt(copy.dc(), 0, 0, rc.right, rc.bottom, screen.get(), origin.x, origin.y, SRCCOPY);
-        GdiFlush();
-    }
     // Screen coordinates of what shows: the client area within every parent's, less visible children.
     auto clientOnScreen = [](HWND h) {
         RECT r;
@@ -145,16 +138,14 @@ test::Pixels OnScreen(HWND hwnd) {
             GetWindowRect(c, &r);
             covered.push_back(r);
         }
-    test::Pixels p{rc.right, rc.bottom, {}};
-    p.data.assign(copy.bits(), copy.bits() + static_cast<size_t>(rc.right) * rc.bottom);
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) {
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x) {
             const POINT at{origin.x + x, origin.y + y};
             bool hidden = !PtInRect(&shows, at);
             for (const RECT& r : covered) hidden = hidden || PtInRect(&r, at);
-            if (hidden) p.data[static_cast<size_t>(y) * p.width + x] = kNotShown;
+            if (hidden) shown.data[static_cast<size_t>(y) * shown.width + x] = kNotShown;
         }
-    return p;
+    return shown;
 }
 
 enum class AboutClose { OkButton, EnterOnOk, TitleBar };
@@ -193,7 +184,7 @@ TEST_P(AboutBox, ShowsModallyAtItsPlaceWithItsPictureAndEscDoesNothing) {
                 GetClientRect(about, &client);
                 EXPECT_EQ(client.right, test::Px(4785));
                 EXPECT_EQ(client.bottom, test::Px(3210));
-                GetWindowRect(a->cmdOK.hwnd(), &ok);
+                GetWindowRect(a->cmdOK.hWnd(), &ok);
                 MapWindowPoints(nullptr, about, reinterpret_cast<POINT*>(&ok), 2);
                 EXPECT_EQ(ok.left, test::Px(3720));
                 EXPECT_EQ(ok.top, test::Px(2580));
@@ -202,7 +193,7 @@ TEST_P(AboutBox, ShowsModallyAtItsPlaceWithItsPictureAndEscDoesNothing) {
                 const LONG style = GetWindowLongW(about, GWL_STYLE);
                 EXPECT_FALSE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
                 EXPECT_FALSE(IsWindowEnabled(f.hWnd())) << "the other windows take no input";
-                EXPECT_EQ(GetFocus(), a->cmdOK.hwnd());
+                EXPECT_EQ(GetFocus(), a->cmdOK.hWnd());
                 EXPECT_EQ(a->cmdOK.Caption(), L"OK");
                 EXPECT_EQ(PixelsUnlike(picture, test::Snapshot(*a)), 0);
                 EXPECT_EQ(PixelsUnlike(picture, OnScreen(about)), 0) << "the picture reaches the screen";
@@ -215,7 +206,7 @@ TEST_P(AboutBox, ShowsModallyAtItsPlaceWithItsPictureAndEscDoesNothing) {
                 // Moved away, it must still open at its place the next time.
                 SetWindowPos(about, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
                 switch (GetParam()) {
-                    case AboutClose::OkButton: SendMessageW(a->cmdOK.hwnd(), BM_CLICK, 0, 0); break;
+                    case AboutClose::OkButton: SendMessageW(a->cmdOK.hWnd(), BM_CLICK, 0, 0); break;
                     case AboutClose::EnterOnOk: PostMessageW(GetFocus(), WM_KEYDOWN, VK_RETURN, 0); break;
                     case AboutClose::TitleBar: PostMessageW(about, WM_SYSCOMMAND, SC_CLOSE, 0); break;
                 }
@@ -281,13 +272,13 @@ TEST(MainWindow, Picture1ShowsItsPictureFromTheTopLeftCorner) {
     const platform::Picture picture = platform::LoadPictureResource(IDB_PICTURE1, test::Dpi());
     ASSERT_FALSE(picture.IsEmpty());
     EXPECT_EQ(PixelsUnlike(picture, test::Snapshot(f.Picture1)), 0);
-    EXPECT_EQ(PixelsUnlike(picture, OnScreen(f.Picture1.hwnd())), 0);
+    EXPECT_EQ(PixelsUnlike(picture, OnScreen(f.Picture1.hWnd())), 0);
     // The window opens with room for the whole column: its stored size is the client area's.
     RECT client{}, box{};
     GetClientRect(f.hWnd(), &client);
     EXPECT_EQ(client.right, test::Px(5220));
     EXPECT_EQ(client.bottom, test::Px(2940));
-    GetWindowRect(f.Picture1.hwnd(), &box);
+    GetWindowRect(f.Picture1.hWnd(), &box);
     MapWindowPoints(nullptr, f.hWnd(), reinterpret_cast<POINT*>(&box), 2);
     EXPECT_LE(box.bottom, client.bottom);
 }

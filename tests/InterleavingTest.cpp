@@ -139,7 +139,7 @@ struct Model {
     int mode = 1;
     bool timerOn = false, counting = false;
     int seconds = 0, ticks = 0;
-    std::wstring caption = L"Vistrel";
+    std::wstring caption = texts::kProductTitle;
     bool oursInFront = true;  // the user is in our window, not the other program's
     bool minimized = false;
 
@@ -174,7 +174,7 @@ Counts Measure() {
 
 void Command(frmCapture& f, int id) { SendMessageW(f.hWnd(), WM_COMMAND, MAKEWPARAM(id, 0), 0); }
 void Clicked(frmCapture& f, const platform::Control& c) {
-    SendMessageW(f.hWnd(), WM_COMMAND, MAKEWPARAM(c.id(), BN_CLICKED), reinterpret_cast<LPARAM>(c.hwnd()));
+    SendMessageW(f.hWnd(), WM_COMMAND, MAKEWPARAM(c.id(), BN_CLICKED), reinterpret_cast<LPARAM>(c.hWnd()));
 }
 
 class Session {
@@ -244,7 +244,7 @@ private:
     test::TempDir tmp_;
     int saves_ = 0;
 
-    HWND pic() const { return f_.picDisplay.hwnd(); }
+    HWND pic() const { return f_.picDisplay.hWnd(); }
 
     void release(int x, int y) {
         m_.ex = x;
@@ -272,12 +272,12 @@ private:
     void ticked() {
         if (!m_.counting) return;
         ++m_.ticks;
-        m_.caption = L"Vistrel- Count " + std::to_wstring(m_.seconds - m_.ticks);
+        m_.caption = texts::CountdownCaption(m_.seconds - m_.ticks);
         if (m_.ticks >= m_.seconds) {
             m_.ticks = 0;
             captured();
             m_.counting = false;
-            m_.caption = L"Vistrel- Timer Set";
+            m_.caption = texts::kTimerSetCaption;
         }
     }
 
@@ -339,7 +339,7 @@ private:
             case Op::Scroll: {
                 platform::ScrollBar& bar = st.a < 2 ? static_cast<platform::ScrollBar&>(f_.hsbDisplay) : f_.vsbDisplay;
                 const int before = bar.Value();
-                test::KeyMessages(bar.hwnd(), st.a == 0 ? VK_RIGHT : st.a == 1 ? VK_LEFT : st.a == 2 ? VK_DOWN : VK_UP);
+                test::KeyMessages(bar.hWnd(), st.a == 0 ? VK_RIGHT : st.a == 1 ? VK_LEFT : st.a == 2 ? VK_DOWN : VK_UP);
                 const int step = (st.a % 2 == 0 ? 1 : -1) * bar.SmallChange();
                 const int expected = std::clamp(before + step, 0, bar.Max());
                 if (bar.Value() != expected) scrollWrong_ = true;
@@ -347,7 +347,7 @@ private:
                 break;
             }
             case Op::Space:
-                test::KeyMessages(f_.chkAll.hwnd(), VK_SPACE);
+                test::KeyMessages(f_.chkAll.hWnd(), VK_SPACE);
                 toggleChkAll();
                 break;
             case Op::ClickAll:
@@ -380,7 +380,7 @@ private:
                 d->cmdOK_Click();
                 m_.timerOn = st.a == 1;
                 m_.seconds = st.b;
-                m_.caption = m_.timerOn ? L"Vistrel- Timer Set" : L"Vistrel";
+                m_.caption = m_.timerOn ? texts::kTimerSetCaption : texts::kProductTitle;
                 break;
             }
             case Op::Tick:
@@ -423,11 +423,11 @@ private:
     // windows stand, are active and have the keyboard as before, a modal form above the main window.
     void tickInside(int which) {
         auto tick = [&] {
-            const test::Desk before = test::LookAtTheDesk(neighbour_.hwnd());
+            const test::Desk before = test::LookAtTheDesk(neighbour_.hWnd());
             SendMessageW(f_.hWnd(), WM_TIMER, f_.Timer1.id(), 0);
             ticked();
             test::Settle(30);
-            const test::Desk after = test::LookAtTheDesk(neighbour_.hwnd());
+            const test::Desk after = test::LookAtTheDesk(neighbour_.hWnd());
             if (!(after == before)) stepFault_ = "a tick moved, restacked, activated or focused a window";
             if (frmAbout* a = platform::Loaded<frmAbout>(); a && !test::StandsAbove(a->hWnd(), f_.hWnd()))
                 stepFault_ = "the About box is beneath the main window";
@@ -446,7 +446,7 @@ private:
                 break;
             case 2: {
                 test::ModalScript script(
-                    {tick, [] { PostMessageW(FindWindowW(L"#32770", L"Vistrel"), WM_COMMAND, IDOK, 0); }});
+                    {tick, [] { PostMessageW(FindWindowW(L"#32770", texts::kProductTitle), WM_COMMAND, IDOK, 0); }});
                 platform::MsgBox(L"a message", MB_ICONEXCLAMATION);
                 if (!script.finished()) stepFault_ = "the message box was not driven through";
                 break;
@@ -472,7 +472,7 @@ private:
         const bool empty = m_.mode == 0 && (in.width == 0 || in.height == 0);
         const bool boxExpected = accept && (failing || empty);
         {
-            test::MessageBoxWatcher box(L"Vistrel", IDOK);
+            test::MessageBoxWatcher box(texts::kProductTitle, IDOK);
             test::ModalScript script({[&] {
                 frmFile& d = *platform::Loaded<frmFile>();
                 if (!accept) return d.cmdCancel_Click();

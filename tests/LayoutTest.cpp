@@ -65,7 +65,7 @@ void ExpectSteps(const platform::ScrollBar& bar, int max, int large, int small, 
     EXPECT_EQ(bar.LargeChange(), large);
     EXPECT_EQ(bar.SmallChange(), small);
     SCROLLINFO si{sizeof(si), SIF_RANGE};
-    GetScrollInfo(bar.hwnd(), SB_CTL, &si);
+    GetScrollInfo(bar.hWnd(), SB_CTL, &si);
     EXPECT_EQ(si.nMax - si.nMin, max) << "the bar's own range";
 }
 
@@ -83,17 +83,13 @@ TEST(Layout, A400By300ClientOnA640By480Screen) {
     ExpectPlaced(f.vsbDisplay, n.viewW, 0, n.s, n.viewH, "vsbDisplay");
     ExpectPlaced(f.hsbDisplay, 0, n.viewH, n.viewW, n.h, "hsbDisplay");
     // The column keeps its design tops and sizes.
-    const struct {
-        const platform::Control& c;
-        const platform::ControlSpec& design;
-        const char* name;
-    } column[] = {{f.chkAll, layout::frmCapture.chkAll, "chkAll"},
-                  {f.cmdCapture, layout::frmCapture.cmdCapture, "cmdCapture"},
-                  {f.cmdClear, layout::frmCapture.cmdClear, "cmdClear"},
-                  {f.cmdCopy, layout::frmCapture.cmdCopy, "cmdCopy"},
-                  {f.cmdSave, layout::frmCapture.cmdSave, "cmdSave"},
-                  {f.cmdView, layout::frmCapture.cmdView, "cmdView"},
-                  {f.Picture1, layout::frmCapture.Picture1, "Picture1"}};
+    const test::DesignedControl column[] = {{f.chkAll, layout::frmCapture.chkAll, "chkAll"},
+                                           {f.cmdCapture, layout::frmCapture.cmdCapture, "cmdCapture"},
+                                           {f.cmdClear, layout::frmCapture.cmdClear, "cmdClear"},
+                                           {f.cmdCopy, layout::frmCapture.cmdCopy, "cmdCopy"},
+                                           {f.cmdSave, layout::frmCapture.cmdSave, "cmdSave"},
+                                           {f.cmdView, layout::frmCapture.cmdView, "cmdView"},
+                                           {f.Picture1, layout::frmCapture.Picture1, "Picture1"}};
     const double tpp = 1440.0 / n.dpi;
     for (const auto& k : column)
         ExpectPlaced(k.c, n.column, k.design.place.top / tpp, k.design.place.width / tpp,
@@ -189,14 +185,14 @@ TEST(Layout, AClientAreaTooSmallForTheLayoutGivesNoWindowANegativeSize) {
 
 // Clicks the left mouse button at a point of a control, through the system's input queue.
 void ClickAt(const platform::Control& c, int x, int y) {
-    test::MouseMoveTo(c.hwnd(), x, y);
+    test::MouseMoveTo(c.hWnd(), x, y);
     test::MouseClick();
 }
 
 bool Disabled(const platform::ScrollBar& bar) {
     SCROLLBARINFO info{};
     info.cbSize = sizeof(info);
-    return GetScrollBarInfo(bar.hwnd(), OBJID_CLIENT, &info) && (info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE);
+    return GetScrollBarInfo(bar.hWnd(), OBJID_CLIENT, &info) && (info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE);
 }
 
 TEST(Layout, AViewportLargerThanTheScreenLeavesBarsWithNothingToScroll) {
@@ -266,7 +262,7 @@ TEST(Layout, ANewMaxBelowTheValueMovesTheValueIntoRangeWithOneChange) {
     EXPECT_EQ(f.picDisplay.Top(), -150);
     EXPECT_EQ(PlaceOf(f.picDisplay).left, -n.widerMax);
     SCROLLINFO si{sizeof(si), SIF_POS};
-    GetScrollInfo(f.hsbDisplay.hwnd(), SB_CTL, &si);
+    GetScrollInfo(f.hsbDisplay.hWnd(), SB_CTL, &si);
     EXPECT_EQ(si.nPos, n.widerMax);
     // The move went through the scrolling, which takes the selection away.
     EXPECT_EQ(f.startX | f.startY | f.endX | f.endY, 0);
@@ -276,18 +272,8 @@ TEST(Layout, ANewMaxBelowTheValueMovesTheValueIntoRangeWithOneChange) {
 // The block of `width` by `height` pixels that the screen shows at the bottom-right corner of a
 // window's client area.
 test::Pixels BottomRightOnScreen(HWND w, int width, int height) {
-    RECT client;
-    GetClientRect(w, &client);
-    POINT corner{client.right - width, client.bottom - height};
-    ClientToScreen(w, &corner);
-    platform::Bitmap copy(width, height);
-    platform::WindowDC screen(nullptr);
-    BitBlt(copy.dc(), 0, 0, width, height, screen.get(), corner.x, corner.y, SRCCOPY);
-    GdiFlush();
-    test::Pixels p{width, height, {}};
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) p.data.push_back(copy.pixel(x, y) & 0xFFFFFF);
-    return p;
+    const RECT client = platform::ClientRect(w);
+    return test::ClientPixels(w, {client.right - width, client.bottom - height, client.right, client.bottom});
 }
 
 TEST(Layout, ScrolledToTheEndTheViewportShowsTheScreensLastColumnsAndRows) {
@@ -300,11 +286,11 @@ TEST(Layout, ScrolledToTheEndTheViewportShowsTheScreensLastColumnsAndRows) {
     platform::WaitForScreenUpdate();
 
     RECT client;
-    GetClientRect(f.picDummy.hwnd(), &client);
+    GetClientRect(f.picDummy.hWnd(), &client);
     EXPECT_EQ(client.right, f.picDummy.Width()) << "the scroll range counts every column of the viewport";
     EXPECT_EQ(client.bottom, f.picDummy.Height());
     const test::Pixels last = test::Cut(test::Snapshot(f.picDisplay), 640 - 8, 480 - 8, 8, 8);
-    const test::Pixels shown = BottomRightOnScreen(f.picDummy.hwnd(), 8, 8);
+    const test::Pixels shown = BottomRightOnScreen(f.picDummy.hWnd(), 8, 8);
     EXPECT_EQ(shown, last) << test::Differences(shown, last).size() << " of the last 8 x 8 pixels do not show";
 }
 
@@ -322,7 +308,7 @@ TEST_P(ScrollAfterDrag, ErasesTheOutlineAndZeroesTheCornersButKeepsTheMode) {
     ASSERT_NE(test::Snapshot(f.picDisplay), pattern);
 
     platform::ScrollBar& bar = vertical ? static_cast<platform::ScrollBar&>(f.vsbDisplay) : f.hsbDisplay;
-    SendMessageW(f.hWnd(), vertical ? WM_VSCROLL : WM_HSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(bar.hwnd()));
+    SendMessageW(f.hWnd(), vertical ? WM_VSCROLL : WM_HSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(bar.hWnd()));
     EXPECT_EQ(bar.Value(), vertical ? AtThisDpi().vSmall : AtThisDpi().hSmall);
     EXPECT_EQ(test::Snapshot(f.picDisplay), pattern);
     EXPECT_EQ(f.startX | f.startY | f.endX | f.endY, 0);

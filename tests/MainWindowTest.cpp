@@ -15,7 +15,7 @@ bool AllBackground(const test::Pixels& p, uint32_t back) {
 
 TEST(MainWindow, StartsEmptyInWholePictureModeWithTheTimerOff) {
     frmCapture& f = test::StartMainWindow();
-    EXPECT_EQ(f.Caption(), L"Vistrel");
+    EXPECT_EQ(f.Caption(), texts::kProductTitle);
     EXPECT_TRUE(f.Visible());
     EXPECT_EQ(f.chkAll.Value(), 1);
     EXPECT_FALSE(f.cmdView.Enabled());
@@ -40,7 +40,7 @@ TEST(MainWindow, StartsEmptyInWholePictureModeWithTheTimerOff) {
     // The hidden buttons are passed over: the horizontal scroll bar has the focus.
     wchar_t cls[64] = {};
     GetClassNameW(GetFocus(), cls, 64);
-    EXPECT_EQ(GetFocus(), f.hsbDisplay.hwnd()) << "focus on a " << std::string(cls, cls + wcslen(cls))
+    EXPECT_EQ(GetFocus(), f.hsbDisplay.hWnd()) << "focus on a " << std::string(cls, cls + wcslen(cls))
                                                 << (GetFocus() == f.hWnd() ? " (the form)" : "");
     EXPECT_FALSE(f.cmdCapture.Visible());
     EXPECT_FALSE(f.cmdSave.Enabled());
@@ -48,20 +48,12 @@ TEST(MainWindow, StartsEmptyInWholePictureModeWithTheTimerOff) {
 
 // What the window shows of the control's image where its parent lets it show, read back from the window.
 test::Pixels Shown(const platform::Control& c) {
-    RedrawWindow(c.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RedrawWindow(c.hWnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     RECT r{}, parent{};
-    GetClientRect(c.hwnd(), &r);
-    GetClientRect(GetParent(c.hwnd()), &parent);
+    GetClientRect(c.hWnd(), &r);
+    GetClientRect(GetParent(c.hWnd()), &parent);
     IntersectRect(&r, &r, &parent);
-    platform::Bitmap copy(r.right, r.bottom);
-    HDC dc = GetDC(c.hwnd());
-    BitBlt(copy.dc(), 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
-    ReleaseDC(c.hwnd(), dc);
-    GdiFlush();
-    test::Pixels p{r.right, r.bottom, {}};
-    for (int y = 0; y < r.bottom; ++y)
-        for (int x = 0; x < r.right; ++x) p.data.push_back(copy.pixel(x, y) & 0xFFFFFF);
-    return p;
+    return test::ClientPixels(c.hWnd(), r, test::ReadFrom::Window);
 }
 
 TEST(MainWindow, TheScreenSizedDisplayTakesItsMemoryOnlyOnceItsPixelsAreUsed) {

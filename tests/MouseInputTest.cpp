@@ -18,7 +18,7 @@ protected:
         ASSERT_TRUE(test::SetClientSize(f->hWnd(), 400, 300));
         SetForegroundWindow(f->hWnd());
         test::Settle(50);
-        pic = f->picDisplay.hwnd();
+        pic = f->picDisplay.hWnd();
         test::PaintPattern(f->picDisplay);
         before = test::Snapshot(f->picDisplay);
         // Note what reaches the display's events, then let its handlers run as bound.

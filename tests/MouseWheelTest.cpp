@@ -82,10 +82,10 @@ TEST_P(MouseWheel, ScrollsThePictureBySmallChangeAndRunsChangeOncePerMove) {
         };
     // Where a user's hand holds it.
     switch (c.over) {
-        case Over::Picture: test::MouseMoveTo(f.picDummy.hwnd(), 60, 50); break;  // the viewport stays put
-        case Over::VerticalBar: test::MouseMoveTo(f.vsbDisplay.hwnd(), 5, 60); break;
-        case Over::HorizontalBar: test::MouseMoveTo(f.hsbDisplay.hwnd(), 60, 5); break;
-        case Over::CheckBox: test::MouseMoveTo(f.chkAll.hwnd(), 5, 5); break;
+        case Over::Picture: test::MouseMoveTo(f.picDummy.hWnd(), 60, 50); break;  // the viewport stays put
+        case Over::VerticalBar: test::MouseMoveTo(f.vsbDisplay.hWnd(), 5, 60); break;
+        case Over::HorizontalBar: test::MouseMoveTo(f.hsbDisplay.hWnd(), 60, 5); break;
+        case Over::CheckBox: test::MouseMoveTo(f.chkAll.hWnd(), 5, 5); break;
         case Over::Column: {
             const RECT r = test::PlaceOf(f.Picture1);
             test::MouseMoveTo(f.hWnd(), r.left + 4, r.bottom + 6);

@@ -19,22 +19,6 @@ SIZE ClientSize(HWND w) {
     return {r.right, r.bottom};
 }
 
-// What the screen shows of a window's client area.
-test::Pixels OnScreen(HWND w) {
-    const SIZE s = ClientSize(w);
-    POINT origin{0, 0};
-    ClientToScreen(w, &origin);
-    platform::Bitmap copy(s.cx, s.cy);
-    test::Pixels p{s.cx, s.cy, {}};
-    if (copy.empty()) return p;
-    platform::WindowDC screen(nullptr);
-    BitBlt(copy.dc(), 0, 0, s.cx, s.cy, screen.get(), origin.x, origin.y, SRCCOPY);
-    GdiFlush();
-    for (int y = 0; y < s.cy; ++y)
-        for (int x = 0; x < s.cx; ++x) p.data.push_back(copy.pixel(x, y) & 0xFFFFFF);
-    return p;
-}
-
 // The preview's own image and the screen both hold `expected`.
 void ExpectShows(frmView& v, const test::Pixels& expected) {
     test::Settle(150);
@@ -45,7 +29,7 @@ void ExpectShows(frmView& v, const test::Pixels& expected) {
         return;
     }
     EXPECT_TRUE(image == expected) << test::Differences(image, expected).size() << " pixels of the image differ";
-    const test::Pixels screen = OnScreen(v.hWnd());
+    const test::Pixels screen = test::ClientPixels(v.hWnd());
     EXPECT_TRUE(screen == expected) << test::Differences(screen, expected).size() << " pixels on the screen differ";
 }
 
@@ -77,7 +61,7 @@ TEST_P(PreviewOf, HasTheInsideAsItsClientAreaAndShowsItsPixels) {
     else
         f.chkAll.SetValue(0);
     ASSERT_TRUE(f.cmdView.Enabled());
-    test::ClickAt(f.cmdView.hwnd(), 5, 5);  // the user presses ﾌﾟﾚﾋﾞｭｰ
+    test::ClickAt(f.cmdView.hWnd(), 5, 5);  // the user presses ﾌﾟﾚﾋﾞｭｰ
     test::Settle(150);
 
     frmView* v = platform::Loaded<frmView>();
@@ -181,7 +165,7 @@ TEST(Preview, ASecondPreviewRefitsAndRefillsTheOpenWindowWhereItStands) {
     test::Settle(100);
 
     test::Drag(f, 530, 300, 340, 350);
-    test::ClickAt(f.cmdView.hwnd(), 5, 5);  // the main window comes to the front, then the preview again
+    test::ClickAt(f.cmdView.hWnd(), 5, 5);  // the main window comes to the front, then the preview again
     test::Settle(200);
     ASSERT_EQ(platform::Loaded<frmView>(), v);
     bool mainBehind = false;

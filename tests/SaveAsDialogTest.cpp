@@ -6,6 +6,7 @@
 
 #include "output/frmFile.h"
 #include "platform/Error.h"
+#include "platform/Messages.h"
 #include "resources/Texts.h"
 #include "tests/Fixtures.h"
 
@@ -15,12 +16,6 @@ std::wstring Replace(std::wstring s, const std::wstring& token, const std::wstri
     for (size_t at = s.find(token); at != std::wstring::npos; at = s.find(token, at + by.size()))
         s.replace(at, token.size(), by);
     return s;
-}
-
-RECT ItemRect(HWND list, int index) {
-    RECT r{};
-    SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
-    return r;
 }
 
 int FileIndex(const platform::FileListBox& list, const std::wstring& name) {
@@ -33,41 +28,35 @@ int FileIndex(const platform::FileListBox& list, const std::wstring& name) {
 void ClickFile(const platform::FileListBox& list, const std::wstring& name, bool twice) {
     const int i = FileIndex(list, name);
     ASSERT_GE(i, 0);
-    const RECT r = ItemRect(list.hwnd(), i);
-    (twice ? test::DoubleClickAt : test::ClickAt)(list.hwnd(), (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    test::ClickListItem(list.hWnd(), i, twice);
 }
 
 enum class Where { DriveRoot, Work };
 enum class Act { PressOK, Type, ClickFile };
 
-// {W} stands for the directory WORK, {R} for the root of its drive.
+// {W} stands for the directory WORK, {R} for the root of its drive, {E} for the ending the dialog adds.
 struct AcceptCase {
     const char* name;
     Where where;
     Act act;
     const wchar_t* typed;
     const wchar_t* text;      // txtFile's text when OK is pressed
-    const wchar_t* question;  // nullptr: accepted without one
+    const wchar_t* question;  // the name the question asks about; nullptr: accepted without one
     const wchar_t* slot;      // what cmdSave's Tag holds afterwards
 };
 // Test names carry the case's name, not its bytes.
 void PrintTo(const AcceptCase& c, std::ostream* os) { *os << c.name; }
 
 const AcceptCase kAcceptCases[] = {
-    {"drive_root_keeps_its_one_separator", Where::DriveRoot, Act::PressOK, nullptr, L"{R}",
-     L"{R}.BMPでよろしいですか ", L"{R}.BMP"},
-    {"directory_gets_one_separator", Where::Work, Act::PressOK, nullptr, L"{W}\\", L"{W}\\.BMPでよろしいですか ",
-     L"{W}\\.BMP"},
+    {"drive_root_keeps_its_one_separator", Where::DriveRoot, Act::PressOK, nullptr, L"{R}", L"{R}{E}", L"{R}{E}"},
+    {"directory_gets_one_separator", Where::Work, Act::PressOK, nullptr, L"{W}\\", L"{W}\\{E}", L"{W}\\{E}"},
     {"clicked_file_follows_the_prefix", Where::Work, Act::ClickFile, nullptr, L"{W}\\a.bmp", nullptr,
      L"{W}\\a.bmp"},
-    {"bare_name_gets_BMP_after_a_question", Where::Work, Act::Type, L"shot", L"shot", L"shot.BMPでよろしいですか ",
-     L"shot.BMP"},
-    {"empty_text_becomes_BMP", Where::Work, Act::Type, L"", L"", L".BMPでよろしいですか ", L".BMP"},
+    {"bare_name_gets_BMP_after_a_question", Where::Work, Act::Type, L"shot", L"shot", L"shot{E}", L"shot{E}"},
+    {"empty_text_becomes_BMP", Where::Work, Act::Type, L"", L"", L"{E}", L"{E}"},
     {"bmp_in_any_case_passes_as_typed", Where::Work, Act::Type, L"a.Bmp", L"a.Bmp", nullptr, L"a.Bmp"},
-    {"trailing_blank_is_no_bmp_ending", Where::Work, Act::Type, L"a.bmp ", L"a.bmp ", L"a.bmp .BMPでよろしいですか ",
-     L"a.bmp .BMP"},
-    {"longer_extension_is_no_bmp_ending", Where::Work, Act::Type, L"a.bmpx", L"a.bmpx",
-     L"a.bmpx.BMPでよろしいですか ", L"a.bmpx.BMP"},
+    {"trailing_blank_is_no_bmp_ending", Where::Work, Act::Type, L"a.bmp ", L"a.bmp ", L"a.bmp {E}", L"a.bmp {E}"},
+    {"longer_extension_is_no_bmp_ending", Where::Work, Act::Type, L"a.bmpx", L"a.bmpx", L"a.bmpx{E}", L"a.bmpx{E}"},
 };
 
 class SaveAsAccept : public testing::TestWithParam<AcceptCase> {};
@@ -80,7 +69,9 @@ TEST_P(SaveAsAccept, BuildsThePathAsksAboutTheEndingAndHandsItToTheMainWindow) {
     test::CurrentDirectory cd(tmp.path());
     frmCapture& main = test::StartMainWindow();
     const std::wstring work = tmp / L"WORK", root = tmp.path().substr(0, 3);
-    auto expand = [&](const wchar_t* s) { return Replace(Replace(s, L"{W}", work), L"{R}", root); };
+    auto expand = [&](const wchar_t* s) {
+        return Replace(Replace(Replace(s, L"{W}", work), L"{R}", root), L"{E}", texts::kBmpEnding);
+    };
 
     frmFile& d = platform::Load<frmFile>();
     d.Show();
@@ -93,11 +84,11 @@ TEST_P(SaveAsAccept, BuildsThePathAsksAboutTheEndingAndHandsItToTheMainWindow) {
     if (c.act == Act::Type) d.txtFile.SetText(c.typed);
     ASSERT_EQ(d.txtFile.Text(), expand(c.text));
 
-    test::MessageBoxWatcher ask(L"保存ファイルネーム", IDYES);
+    test::MessageBoxWatcher ask(texts::kConfirmNameTitle, IDYES);
     d.cmdOK_Click();
     EXPECT_EQ(ask.seen(), c.question != nullptr);
     if (c.question) {
-        EXPECT_EQ(ask.text(), expand(c.question));
+        EXPECT_EQ(ask.text(), texts::ConfirmName(expand(c.question)));
         EXPECT_TRUE(ask.hasIcon(IDI_INFORMATION));
         EXPECT_EQ(ask.buttons(), (std::vector<int>{IDYES, IDNO}));
     }
@@ -121,7 +112,7 @@ TEST(SaveAsDialog, NoKeepsItOpenWithBMPAppendedAndTheNextOKSavesWithoutAskingAga
         [&] {
             frmFile& d = *platform::Loaded<frmFile>();
             d.txtFile.SetText(L"shot");
-            test::MessageBoxWatcher no(L"保存ファイルネーム", IDNO);
+            test::MessageBoxWatcher no(texts::kConfirmNameTitle, IDNO);
             d.cmdOK_Click();
             asked += no.seen();
             openAfterNo = platform::Loaded<frmFile>() == &d && d.Visible();
@@ -129,7 +120,7 @@ TEST(SaveAsDialog, NoKeepsItOpenWithBMPAppendedAndTheNextOKSavesWithoutAskingAga
             slotAfterNo = main.cmdSave.Tag();
         },
         [&] {
-            test::MessageBoxWatcher again(L"保存ファイルネーム", IDYES);
+            test::MessageBoxWatcher again(texts::kConfirmNameTitle, IDYES);
             platform::Loaded<frmFile>()->cmdOK_Click();
             asked += again.seen();
         },
@@ -138,12 +129,13 @@ TEST(SaveAsDialog, NoKeepsItOpenWithBMPAppendedAndTheNextOKSavesWithoutAskingAga
 
     EXPECT_TRUE(script.finished());
     EXPECT_TRUE(openAfterNo);
-    EXPECT_EQ(textAfterNo, L"shot.BMP");
+    const std::wstring shot = L"shot" + std::wstring(texts::kBmpEnding);
+    EXPECT_EQ(textAfterNo, shot);
     EXPECT_EQ(slotAfterNo, L"");
     EXPECT_EQ(asked, 1) << "the text ends in .BMP after the first question";
-    EXPECT_EQ(main.cmdSave.Tag(), L"shot.BMP");
+    EXPECT_EQ(main.cmdSave.Tag(), shot);
     // A relative path is taken from the process's current directory.
-    EXPECT_EQ(test::ReadBmp(tmp / L"shot.BMP"), picture);
+    EXPECT_EQ(test::ReadBmp(tmp / shot), picture);
 }
 
 TEST(SaveAsDialog, DoubleClickOnAFileAcceptsItsPathAtOnceAndReplacesTheFile) {
@@ -155,7 +147,7 @@ TEST(SaveAsDialog, DoubleClickOnAFileAcceptsItsPathAtOnceAndReplacesTheFile) {
     test::PaintPattern(main.picDisplay);
     const test::Pixels picture = test::Snapshot(main.picDisplay);
     std::wstring afterClick;
-    test::MessageBoxWatcher ask(L"保存ファイルネーム", IDYES);
+    test::MessageBoxWatcher ask(texts::kConfirmNameTitle, IDYES);
     test::ModalScript script({
         // One click chooses the file; then the user types over the text; the double click must
         // still accept the file, since its first click puts the path back.
@@ -212,14 +204,14 @@ TEST(SaveAsDialog, ADriveThatIsNotReadyIsReportedAndThePreviousDriveComesBack) {
     EXPECT_THROW(d.drvFile.SetDrive(q.entry()), platform::RuntimeError) << "setting it from code fails too";
     EXPECT_EQ(StateOf(d), before);
 
-    test::MessageBoxWatcher box(L"Vistrel", IDOK, {}, true);
+    test::MessageBoxWatcher box(texts::kProductTitle, IDOK, {}, true);
     ChooseDrive(d, q.entry());
     EXPECT_EQ(box.count(), 1);
-    EXPECT_EQ(box.text(), L"ドライブの準備ができてません");
+    EXPECT_EQ(box.text(), texts::kDriveNotReady);
     EXPECT_TRUE(box.hasIcon(IDI_EXCLAMATION));
     EXPECT_EQ(box.buttons(), std::vector<int>{IDOK});
     EXPECT_EQ(StateOf(d), before) << "the previous drive is back, with its directory, files and text";
-    EXPECT_EQ(SendMessageW(d.drvFile.hwnd(), CB_GETCURSEL, 0, 0) >= 0 ? d.drvFile.Drive().substr(0, 2) : L"",
+    EXPECT_EQ(SendMessageW(d.drvFile.hWnd(), CB_GETCURSEL, 0, 0) >= 0 ? d.drvFile.Drive().substr(0, 2) : L"",
               before.drive.substr(0, 2));
 }
 
@@ -236,11 +228,11 @@ TEST(SaveAsDialog, WhenThePreviousDriveCannotComeBackEitherTheListsStayAndTheMes
     ASSERT_EQ(d.DirFile.Path(), L"\\\\?\\" + tmp.path());
     const ListsState before = StateOf(d);
 
-    test::MessageBoxWatcher box(L"Vistrel", IDOK, {}, true);
+    test::MessageBoxWatcher box(texts::kProductTitle, IDOK, {}, true);
     ChooseDrive(d, q.entry());
     test::Settle(300);
     EXPECT_EQ(box.count(), 1);
-    EXPECT_EQ(box.text(), L"ドライブの準備ができてません");
+    EXPECT_EQ(box.text(), texts::kDriveNotReady);
     const ListsState after = StateOf(d);
     EXPECT_EQ(after.drive.substr(0, 2), q.entry()) << "the drive list stands where the user left it";
     EXPECT_EQ(after.dir, before.dir);
@@ -258,8 +250,8 @@ TEST(SaveAsDialog, APastedPathIsKeptWholeAsLongAsAPathMayBe) {
     // 32,767 characters, the most the file API takes, beyond the edit control's own default limit.
     const std::wstring path = L"\\\\?\\C:\\" + std::wstring(32767 - 7, L'p');
     test::PutClipboardText(path);
-    SendMessageW(d.txtFile.hwnd(), EM_SETSEL, 0, -1);
-    SendMessageW(d.txtFile.hwnd(), WM_PASTE, 0, 0);
+    SendMessageW(d.txtFile.hWnd(), EM_SETSEL, 0, -1);
+    SendMessageW(d.txtFile.hWnd(), WM_PASTE, 0, 0);
     EXPECT_EQ(d.txtFile.Text().size(), path.size());
     EXPECT_EQ(d.txtFile.Text(), path);
 }
@@ -277,7 +269,7 @@ struct TypedCase {
 // Test names carry the case's name, not its bytes.
 void PrintTo(const TypedCase& c, std::ostream* os) { *os << c.name; }
 
-const std::wstring kDevice = texts::kDeviceName, kDevicePath = texts::kDevicePath;
+const std::wstring kDevice = platform::messages::kDeviceName, kDevicePath = platform::messages::kDevicePath;
 const std::wstring kLongDirs = std::wstring(125, L'a') + L"\\" + std::wstring(125, L'b');
 const std::wstring kLongestName = std::wstring(251, L'n') + L".bmp";
 
@@ -342,11 +334,11 @@ TEST_P(SaveAsTypedName, SavesThereOrSaysWhyAndLeavesNothingElse) {
     const test::Pixels picture = test::Snapshot(main.picDisplay);
     const std::wstring typed = Replace(c.typed, L"{D}", tmp.path()), accepted = Replace(c.accepted, L"{D}", tmp.path());
 
-    test::MessageBoxWatcher ask(L"保存ファイルネーム", IDYES);
-    test::MessageBoxWatcher box(L"Vistrel", IDOK);
+    test::MessageBoxWatcher ask(texts::kConfirmNameTitle, IDYES);
+    test::MessageBoxWatcher box(texts::kProductTitle, IDOK);
     test::ModalScript script({[&] {
         frmFile& d = *platform::Loaded<frmFile>();
-        test::TypeInto(d.txtFile.hwnd(), typed);
+        test::TypeInto(d.txtFile.hWnd(), typed);
         d.cmdOK_Click();
     }});
     main.M_F_SAVE_Click();
@@ -366,7 +358,7 @@ TEST_P(SaveAsTypedName, SavesThereOrSaysWhyAndLeavesNothingElse) {
         EXPECT_EQ(tmp.names(), expected) << "nothing beside it, nothing anywhere else";
     } else {
         ASSERT_TRUE(box.seen());
-        EXPECT_EQ(box.text(), L"Can not write '" + accepted + L"'." + c.description);
+        EXPECT_EQ(box.text(), texts::CannotWrite(accepted, c.description));
         holder.reset();
         EXPECT_EQ(tmp.contents(), before) << "nothing written, the old file as it was, nothing beside it";
     }

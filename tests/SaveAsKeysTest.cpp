@@ -30,7 +30,7 @@ TEST(SaveAsKeys, EnterOpensTheHighlightedFolderThenAcceptsTheHighlightedFileWith
     test::PaintPattern(main.picDisplay);
     const test::Pixels picture = test::Snapshot(main.picDisplay);
     const std::wstring work = tmp / L"WORK";
-    test::MessageBoxWatcher ask(L"保存ファイルネーム", IDNO, {}, true);
+    test::MessageBoxWatcher ask(texts::kConfirmNameTitle, IDNO, {}, true);
     std::wstring highlighted, pathAfterEnter, textAfterEnter, chosen;
     bool openAfterEnter = false;
     test::ModalScript script({
@@ -39,10 +39,10 @@ TEST(SaveAsKeys, EnterOpensTheHighlightedFolderThenAcceptsTheHighlightedFileWith
             // From the drive list, which has the focus, to the folder list, and down to WORK below
             // the directory shown.
             const auto& entries = d.DirFile.Entries();
-            auto cursor = [&] { return static_cast<int>(SendMessageW(d.DirFile.hwnd(), LB_GETCURSEL, 0, 0)); };
+            auto cursor = [&] { return static_cast<int>(SendMessageW(d.DirFile.hWnd(), LB_GETCURSEL, 0, 0)); };
             const int shown = cursor();
             ASSERT_TRUE(Keys(d, {VK_TAB, VK_DOWN}, [&] { return cursor() == shown + 1; }));
-            ASSERT_EQ(GetFocus(), d.DirFile.hwnd());
+            ASSERT_EQ(GetFocus(), d.DirFile.hWnd());
             highlighted = entries[static_cast<size_t>(cursor())].name;
             Keys(d, {VK_RETURN}, [&] { return d.DirFile.Path() != tmp.path() || ask.count() > 0; });
             test::Settle(100);
@@ -53,7 +53,7 @@ TEST(SaveAsKeys, EnterOpensTheHighlightedFolderThenAcceptsTheHighlightedFileWith
         [&] {
             frmFile& d = *platform::Loaded<frmFile>();
             ASSERT_TRUE(Keys(d, {VK_TAB, VK_DOWN}, [&] { return d.filFile.ListIndex() == 0; }));
-            ASSERT_EQ(GetFocus(), d.filFile.hwnd());
+            ASSERT_EQ(GetFocus(), d.filFile.hWnd());
             chosen = d.txtFile.Text();
             Keys(d, {VK_RETURN}, [&] { return !platform::Loaded<frmFile>() || ask.count() > 0; });
         },
@@ -77,12 +77,12 @@ TEST(SaveAsKeys, EnterInTheFileListWithNoFileChosenPressesOK) {
     test::CurrentDirectory cd(tmp.path());
     test::Neighbour neighbour;  // keys go to the foreground, which another program could hold
     frmCapture& main = test::StartMainWindow();
-    test::MessageBoxWatcher ask(L"保存ファイルネーム", IDNO, {}, true);
+    test::MessageBoxWatcher ask(texts::kConfirmNameTitle, IDNO, {}, true);
     std::wstring question;
     test::ModalScript script({
         [&] {
             frmFile& d = *platform::Loaded<frmFile>();
-            ASSERT_TRUE(Keys(d, {VK_TAB, VK_TAB}, [&] { return GetFocus() == d.filFile.hwnd(); }));
+            ASSERT_TRUE(Keys(d, {VK_TAB, VK_TAB}, [&] { return GetFocus() == d.filFile.hWnd(); }));
             ASSERT_EQ(d.filFile.ListIndex(), -1);
             Keys(d, {VK_RETURN}, [&] { return ask.count() > 0; });
             question = ask.text();
@@ -94,7 +94,7 @@ TEST(SaveAsKeys, EnterInTheFileListWithNoFileChosenPressesOK) {
 
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(ask.count(), 1);
-    EXPECT_EQ(question, tmp.path() + L"\\.BMPでよろしいですか ")
+    EXPECT_EQ(question, texts::ConfirmName(tmp.path() + L"\\" + texts::kBmpEnding))
         << "the OK handler asked about the text box's path";
     EXPECT_EQ(main.cmdSave.Tag(), L"");
     EXPECT_EQ(test::ReadFileBytes(tmp / L"a.bmp"), "old");

@@ -10,6 +10,7 @@
 #include "platform/BmpFile.h"
 #include "platform/Error.h"
 #include "platform/FileWrite.h"
+#include "platform/Messages.h"
 #include "tests/Fixtures.h"
 
 namespace {
@@ -21,6 +22,14 @@ test::ModalScript Accept(const std::wstring& path) {
         d.txtFile.SetText(path);
         d.cmdOK_Click();
     }});
+}
+
+// Save As to `path`, accepted in the dialog; what the file then holds.
+test::Pixels SaveAndReadBack(frmCapture& f, const std::wstring& path) {
+    auto script = Accept(path);
+    f.M_F_SAVE_Click();
+    EXPECT_TRUE(script.finished()) << "the dialog was not accepted";
+    return test::ReadBmp(path);
 }
 
 // With VISTREL_READBACK_DIR set, the saved file and the pixels it must hold go there, for a
@@ -66,11 +75,7 @@ TEST(SaveImage, WholePictureModeWritesTheWholePicturePixelForPixel) {
     const test::Pixels picture = test::Snapshot(f.picDisplay);
     ASSERT_EQ(f.chkAll.Value(), 1);
     const std::wstring path = tmp / L"whole.bmp";
-    auto script = Accept(path);
-    f.M_F_SAVE_Click();
-    ASSERT_TRUE(script.finished());
-
-    const test::Pixels saved = test::ReadBmp(path);
+    const test::Pixels saved = SaveAndReadBack(f, path);
     EXPECT_EQ(saved.width, GetSystemMetrics(SM_CXSCREEN));
     EXPECT_EQ(saved.height, GetSystemMetrics(SM_CYSCREEN));
     EXPECT_TRUE(saved == picture) << test::Differences(saved, picture).size() << " pixels differ";
@@ -88,11 +93,7 @@ TEST(SaveImage, SelectionModeWritesTheInsideOfTheOutlinePixelForPixelAndErasesTh
     test::Drag(f, 118, 70, 10, 20);
     ASSERT_EQ(f.chkAll.Value(), 0);
     const std::wstring path = tmp / L"selection.bmp";
-    auto script = Accept(path);
-    f.M_F_SAVE_Click();
-    ASSERT_TRUE(script.finished());
-
-    const test::Pixels saved = test::ReadBmp(path);
+    const test::Pixels saved = SaveAndReadBack(f, path);
     const test::Pixels inside = test::Cut(picture, 11, 21, 107, 49);
     EXPECT_EQ(saved.width, 107);
     EXPECT_EQ(saved.height, 49);
@@ -106,11 +107,7 @@ TEST(SaveImage, SelectionModeWritesTheInsideOfTheOutlinePixelForPixelAndErasesTh
     OfferForReadback(path, L"selection", inside);
 
     // A second Save As without a new drag takes the single pixel at (1, 1).
-    const std::wstring again = tmp / L"again.bmp";
-    auto second = Accept(again);
-    f.M_F_SAVE_Click();
-    ASSERT_TRUE(second.finished());
-    EXPECT_EQ(test::ReadBmp(again), test::Cut(picture, 1, 1, 1, 1));
+    EXPECT_EQ(SaveAndReadBack(f, tmp / L"again.bmp"), test::Cut(picture, 1, 1, 1, 1));
 }
 
 // How a path that cannot be written is set up, and what the system says about it.
@@ -128,6 +125,10 @@ struct FailureCase {
 // Test names carry the case's name, not its bytes.
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
+// The inside of a selection from (10, 20) to (11, 70), and of one from there to (30000, 30000).
+const std::wstring kNoInside = texts::SelectionHasNoInside(0, 49);
+const std::wstring kNoMemoryForHugeInside = platform::messages::NoMemoryForPicture(29989, 29979);
+
 const FailureCase kFailures[] = {
     {"missing_directory", L"nowhere\\shot.bmp", [](const test::TempDir&) {}, ERROR_PATH_NOT_FOUND, nullptr},
     {"invalid_name", L"a?b.bmp", [](const test::TempDir&) {}, ERROR_INVALID_NAME, nullptr},
@@ -144,7 +145,7 @@ const FailureCase kFailures[] = {
      },
      ERROR_ACCESS_DENIED, nullptr},
     {"inside_zero_pixels_wide", L"thin.bmp", [](const test::TempDir&) {}, 0,
-     L"The selection has no pixels inside its outline: its inside is 0 x 49 pixels.", nullptr, 11, 70},
+     kNoInside.c_str(), nullptr, 11, 70},
     // The old file stays whole, attributes and all, whichever step of the replace fails.
     {"flush_fails_on_a_long_path", kLongName.c_str(),
      [](const test::TempDir& t) {
@@ -193,10 +194,10 @@ const FailureCase kFailures[] = {
      [](platform::ReplaceStep s, const std::wstring&) { return s == platform::ReplaceStep::CreateBeside ? ERROR_ACCESS_DENIED : 0ul; }},
     // Far more than a 32-bit process can hold: the cut's bitmap cannot be made.
     {"inside_too_large_to_hold", L"huge.bmp", [](const test::TempDir&) {}, 0,
-     L"There is not enough memory for a picture of 29989 x 29979 pixels.", nullptr, 30000, 30000},
-    {"memory_runs_out_while_writing", L"shot.bmp", [](const test::TempDir&) {}, 0, L"There is not enough memory.",
+     kNoMemoryForHugeInside.c_str(), nullptr, 30000, 30000},
+    {"memory_runs_out_while_writing", L"shot.bmp", [](const test::TempDir&) {}, 0, platform::messages::kOutOfMemory,
      nullptr, 110, 70, [](const platform::Picture&, const std::wstring&) { throw std::bad_alloc(); }},
-    {"fault_that_is_no_runtime_error", L"shot.bmp", [](const test::TempDir&) {}, 0, L"An unexpected error occurred.",
+    {"fault_that_is_no_runtime_error", L"shot.bmp", [](const test::TempDir&) {}, 0, platform::messages::kUnexpectedError,
      nullptr, 110, 70, [](const platform::Picture&, const std::wstring&) { throw std::logic_error("broken"); }},
 };
 
@@ -226,7 +227,7 @@ TEST_P(SaveImageFailure, BeepsReportsThePathAndTheCauseResetsTheSelectionAndLeav
     const std::wstring path = tmp / c.path;
 
     bool beepedFirst = false;
-    test::MessageBoxWatcher box(L"Vistrel", IDOK, [&] { beepedFirst = platform::BeepCount() == beeps + 1; });
+    test::MessageBoxWatcher box(texts::kProductTitle, IDOK, [&] { beepedFirst = platform::BeepCount() == beeps + 1; });
     auto script = Accept(path);
     f.M_F_SAVE_Click();
     ASSERT_TRUE(script.finished());
@@ -235,7 +236,7 @@ TEST_P(SaveImageFailure, BeepsReportsThePathAndTheCauseResetsTheSelectionAndLeav
     EXPECT_TRUE(beepedFirst) << "one beep, before the message";
     EXPECT_EQ(platform::BeepCount(), beeps + 1);
     const std::wstring description = c.description ? c.description : platform::SystemErrorText(c.error);
-    EXPECT_EQ(box.text(), L"Can not write '" + path + L"'." + description);
+    EXPECT_EQ(box.text(), texts::CannotWrite(path, description));
     EXPECT_TRUE(box.hasIcon(IDI_EXCLAMATION));
     EXPECT_EQ(box.buttons(), std::vector<int>{IDOK});
     EXPECT_EQ(f.startX | f.startY | f.endX | f.endY, 0);
@@ -308,7 +309,7 @@ TEST_P(SaveImageWrite, WritesThePictureKeepsTheAttributesAndLeavesNoOtherFile) {
         ASSERT_GE(path.size(), 290u);
     }
 
-    test::MessageBoxWatcher box(L"Vistrel", IDOK);
+    test::MessageBoxWatcher box(texts::kProductTitle, IDOK);
     auto script = Accept(path);
     f.M_F_SAVE_Click();
     ASSERT_TRUE(script.finished());
@@ -364,7 +365,7 @@ TEST_P(SaveImageLeftBeside, TheMessageNamesTheFilesBesideThePathThatHoldTheNewPi
     test::TempDir tmp;
     WriteOld(tmp, L"old.bmp", FILE_ATTRIBUTE_ARCHIVE);
     const std::wstring path = tmp / L"old.bmp";
-    test::MessageBoxWatcher box(L"Vistrel", IDOK);
+    test::MessageBoxWatcher box(texts::kProductTitle, IDOK);
     const test::Pixels picture = SaveWholePicture(path, [&c](platform::ReplaceStep s, const std::wstring&) {
         using S = platform::ReplaceStep;
         if (s == S::Replace) return c.replaceError;
@@ -383,9 +384,9 @@ TEST_P(SaveImageLeftBeside, TheMessageNamesTheFilesBesideThePathThatHoldTheNewPi
     EXPECT_EQ(oldFile == L"old.bmp", c.oldAtThePath);
     EXPECT_EQ(tmp.names().size(), 2u) << "no other file";
     ASSERT_TRUE(box.seen());
-    EXPECT_EQ(box.text(), L"Can not write '" + path + L"'." + platform::SystemErrorText(ERROR_WRITE_PROTECT) +
-                              L" The new picture is in '" + (tmp / newFile) + L"'." +
-                              (c.oldAtThePath ? L"" : L" The old file is in '" + (tmp / oldFile) + L"'."));
+    const std::wstring oldLeft = c.oldAtThePath ? L"" : platform::messages::OldFileLeftAt(tmp / oldFile);
+    EXPECT_EQ(box.text(), texts::CannotWrite(path, platform::SystemErrorText(ERROR_WRITE_PROTECT) +
+                                                       platform::messages::PictureLeftAt(tmp / newFile) + oldLeft));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveImageLeftBeside, testing::ValuesIn(kLeft),
@@ -419,7 +420,7 @@ TEST_P(SaveImageScanner, TheSaveWaitsForAMomentThenSucceedsOrFailsKeepingTheOldF
     std::unique_ptr<test::HeldFile> scanner;
     int tries = 0;
     const std::wstring path = tmp / L"old.bmp";
-    test::MessageBoxWatcher box(L"Vistrel", IDOK);
+    test::MessageBoxWatcher box(texts::kProductTitle, IDOK);
     const test::Pixels picture = SaveWholePicture(path, [&](platform::ReplaceStep s, const std::wstring& file) {
         if (s == platform::ReplaceStep::Replace && tries++ == 0)
             scanner = std::make_unique<test::HeldFile>(file, c.milliseconds, c.sharingDelete);
@@ -434,7 +435,7 @@ TEST_P(SaveImageScanner, TheSaveWaitsForAMomentThenSucceedsOrFailsKeepingTheOldF
         EXPECT_EQ(tmp.names(), namesBefore) << "nothing beside it";
     } else {
         ASSERT_TRUE(box.seen());
-        EXPECT_EQ(box.text(), L"Can not write '" + path + L"'." + platform::SystemErrorText(ERROR_SHARING_VIOLATION));
+        EXPECT_EQ(box.text(), texts::CannotWrite(path, platform::SystemErrorText(ERROR_SHARING_VIOLATION)));
         EXPECT_EQ(test::ReadFileBytes(path), "an old picture");
         // The new file is deleted while the scanner holds it; it goes when the scanner lets go.
         ASSERT_TRUE(scanner->waitUntilLetGo(20000));
@@ -458,13 +459,13 @@ TEST(SaveImageNoCreateDirectory, ReplacingAFileThereFailsWithTheMessageAndKeepsT
     frmCapture& f = test::StartMainWindow();
     test::PaintPattern(f.picDisplay);
 
-    test::MessageBoxWatcher box(L"Vistrel", IDOK);
+    test::MessageBoxWatcher box(texts::kProductTitle, IDOK);
     auto script = Accept(path);
     f.M_F_SAVE_Click();
     ASSERT_TRUE(script.finished());
 
     ASSERT_TRUE(box.seen());
-    EXPECT_EQ(box.text(), L"Can not write '" + path + L"'." + platform::SystemErrorText(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(box.text(), texts::CannotWrite(path, platform::SystemErrorText(ERROR_ACCESS_DENIED)));
     EXPECT_EQ(test::ReadFileBytes(path), before);
 }
 
@@ -500,7 +501,7 @@ TEST_P(SaveImageCancel, WritesNothingShowsNothingAndResetsTheSelection) {
     test::Drag(f, 10, 20, 110, 70);
     const int beeps = platform::BeepCount();
 
-    test::MessageBoxWatcher box(L"Vistrel", IDOK);
+    test::MessageBoxWatcher box(texts::kProductTitle, IDOK);
     test::ModalScript script({[&] {
         frmFile& d = *platform::Loaded<frmFile>();
         d.txtFile.SetText(tmp / L"a.bmp");  // typed, then thought better of

@@ -20,7 +20,7 @@ public:
         wc.lpszClassName = L"VistrelTestTwinBar";
         RegisterClassW(&wc);
         RECT r;
-        GetClientRect(bar.hwnd(), &r);
+        GetClientRect(bar.hWnd(), &r);
         host_ = CreateWindowExW(WS_EX_NOACTIVATE, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 700, 100, r.right,
                                 r.bottom, nullptr, nullptr, wc.hInstance, nullptr);
         SetWindowLongPtrW(host_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -28,13 +28,13 @@ public:
                                 nullptr, wc.hInstance, nullptr);
     }
     ~TwinBar() { DestroyWindow(host_); }
-    HWND hwnd() const { return twin_; }
+    HWND hWnd() const { return twin_; }
 
 private:
     static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
         auto* self = reinterpret_cast<TwinBar*>(GetWindowLongPtrW(h, GWLP_USERDATA));
         if (m == WM_CTLCOLORSCROLLBAR && self)
-            return SendMessageW(GetParent(self->bar_.hwnd()), m, w, reinterpret_cast<LPARAM>(self->bar_.hwnd()));
+            return SendMessageW(GetParent(self->bar_.hWnd()), m, w, reinterpret_cast<LPARAM>(self->bar_.hWnd()));
         return DefWindowProcW(h, m, w, l);
     }
     const platform::ScrollBar& bar_;
@@ -42,23 +42,11 @@ private:
 };
 
 // What a window's client area holds now, read from the window itself.
-test::Pixels Shown(HWND h) {
-    RECT r;
-    GetClientRect(h, &r);
-    platform::Bitmap copy(r.right, r.bottom);
-    HDC dc = GetDC(h);
-    BitBlt(copy.dc(), 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
-    ReleaseDC(h, dc);
-    GdiFlush();
-    test::Pixels p{r.right, r.bottom, {}};
-    for (int y = 0; y < r.bottom; ++y)
-        for (int x = 0; x < r.right; ++x) p.data.push_back(copy.pixel(x, y) & 0xFFFFFF);
-    return p;
-}
+test::Pixels Shown(HWND h) { return test::ClientPixels(h, test::ReadFrom::Window); }
 
 void SetTwin(HWND twin, const platform::ScrollBar& bar) {
     SCROLLINFO si{sizeof(si), SIF_ALL};
-    GetScrollInfo(bar.hwnd(), SB_CTL, &si);
+    GetScrollInfo(bar.hWnd(), SB_CTL, &si);
     si.fMask = SIF_RANGE | SIF_POS | SIF_PAGE;
     SetScrollInfo(twin, SB_CTL, &si, TRUE);
     EnableScrollBar(twin, SB_CTL, bar.Enabled() && bar.Max() != bar.Min() ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
@@ -73,9 +61,11 @@ struct Change {
 };
 
 TEST(ScrollBarLook, AShownAgainBarShowsItsStateAsTheStandardBarDrawsIt) {
+    // No bar is under the pointer, so none is drawn hot; moved away before the window shows, since a
+    // bar the pointer has left stays hot until the system's next look, most of a second later.
+    SetCursorPos(1000, 740);
     frmCapture& f = test::StartMainWindow();
     SetWindowPos(f.hWnd(), HWND_TOP, 20, 20, 0, 0, SWP_NOSIZE);
-    SetCursorPos(1000, 740);  // no bar is under the pointer, so none is drawn hot
     const Change changes[] = {
         {"as it was", [](frmCapture&) {}},
         {"value moved", [](frmCapture& f) { f.vsbDisplay.SetValue(f.vsbDisplay.Max() / 2); }},
@@ -83,7 +73,7 @@ TEST(ScrollBarLook, AShownAgainBarShowsItsStateAsTheStandardBarDrawsIt) {
         {"disabled", [](frmCapture& f) { f.vsbDisplay.SetEnabled(false); }},
         {"enabled again", [](frmCapture& f) { f.vsbDisplay.SetEnabled(true); }},
         {"value to the end", [](frmCapture& f) { f.vsbDisplay.SetValue(f.vsbDisplay.Max()); }},
-        {"with the focus", [](frmCapture& f) { SetFocus(f.vsbDisplay.hwnd()); }},
+        {"with the focus", [](frmCapture& f) { SetFocus(f.vsbDisplay.hWnd()); }},
         {"value moved with the focus", [](frmCapture& f) { f.vsbDisplay.SetValue(1); }},
     };
     TwinBar twin(f.vsbDisplay);
@@ -92,16 +82,16 @@ TEST(ScrollBarLook, AShownAgainBarShowsItsStateAsTheStandardBarDrawsIt) {
         c.apply(f);
         // Painted once in its new state, then hidden and shown: the second paint is the copy.
         UpdateWindow(f.hWnd());
-        RedrawWindow(f.vsbDisplay.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        RedrawWindow(f.vsbDisplay.hWnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         f.Hide();
         f.Show();
         RedrawWindow(f.hWnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-        SetTwin(twin.hwnd(), f.vsbDisplay);
+        SetTwin(twin.hWnd(), f.vsbDisplay);
         test::Settle(20);
         // A focused bar's caret blinks over it; it is the system's, not the bar's painting.
-        const bool caret = HideCaret(f.vsbDisplay.hwnd());
-        EXPECT_EQ(Shown(f.vsbDisplay.hwnd()), Shown(twin.hwnd()));
-        if (caret) ShowCaret(f.vsbDisplay.hwnd());
+        const bool caret = HideCaret(f.vsbDisplay.hWnd());
+        EXPECT_EQ(Shown(f.vsbDisplay.hWnd()), Shown(twin.hWnd()));
+        if (caret) ShowCaret(f.vsbDisplay.hWnd());
     }
 }
 

@@ -103,7 +103,7 @@ TEST(OutlinePen, ComesBackAfterDrawingExceptTheExclusiveOrMode) {
 
 TEST(OutlinePen, RepaintsOnlyTheOutlineNotTheInside) {
     frmCapture& f = test::StartMainWindow();
-    HWND box = f.picDisplay.hwnd();
+    HWND box = f.picDisplay.hWnd();
     UpdateWindow(box);
     ValidateRect(box, nullptr);
     WithOutlinePen(f.picDisplay, [&] { f.picDisplay.Box(10, 20, 80, 70); });

@@ -24,18 +24,18 @@ frmSetTime& OpenDialog(frmCapture& f) {
 void Type(const platform::TextBox& box, const std::wstring& keys) {
     for (wchar_t k : keys) {
         if (k == L'*')
-            SendMessageW(box.hwnd(), EM_SETSEL, 0, -1);
+            SendMessageW(box.hWnd(), EM_SETSEL, 0, -1);
         else if (k == L'^')
-            SendMessageW(box.hwnd(), EM_SETSEL, 0, 0);
+            SendMessageW(box.hWnd(), EM_SETSEL, 0, 0);
         else
-            SendMessageW(box.hwnd(), WM_CHAR, k, 0);
+            SendMessageW(box.hWnd(), WM_CHAR, k, 0);
     }
 }
 
 // The edit control's own text, not our copy of it.
 std::wstring ShownText(const platform::TextBox& box) {
     wchar_t buf[64] = {};
-    GetWindowTextW(box.hwnd(), buf, 64);
+    GetWindowTextW(box.hWnd(), buf, 64);
     return buf;
 }
 
@@ -83,7 +83,7 @@ TEST_P(TimerDialogOpening, ShowsTheSettingsWithTheFocusOnTheFirstEnabledControl)
     GetClientRect(d.hWnd(), &client);
     EXPECT_EQ(client.right, test::Px(2820));
     EXPECT_EQ(client.bottom, test::Px(1320));
-    for (HWND c : {d.txtTimer.hwnd(), d.vsbTimer.hwnd(), d.cmdOK.hwnd(), d.chkTimer.hwnd(), d.cmdCancel.hwnd()}) {
+    for (HWND c : {d.txtTimer.hWnd(), d.vsbTimer.hWnd(), d.cmdOK.hWnd(), d.chkTimer.hWnd(), d.cmdCancel.hWnd()}) {
         RECT cr;
         GetWindowRect(c, &cr);
         MapWindowPoints(nullptr, d.hWnd(), reinterpret_cast<POINT*>(&cr), 2);
@@ -95,21 +95,21 @@ TEST_P(TimerDialogOpening, ShowsTheSettingsWithTheFocusOnTheFirstEnabledControl)
     EXPECT_TRUE(style & WS_SYSMENU) << "the close box";
 
     EXPECT_EQ(d.chkTimer.Value(), c.on ? 1 : 0);
-    EXPECT_EQ(SendMessageW(d.chkTimer.hwnd(), BM_GETCHECK, 0, 0), c.on ? BST_CHECKED : BST_UNCHECKED);
+    EXPECT_EQ(SendMessageW(d.chkTimer.hWnd(), BM_GETCHECK, 0, 0), c.on ? BST_CHECKED : BST_UNCHECKED);
     EXPECT_EQ(d.txtTimer.Text(), c.text);
     EXPECT_EQ(ShownText(d.txtTimer), c.text);
     EXPECT_EQ(d.vsbTimer.Value(), c.seconds);
-    EXPECT_EQ(GetScrollPos(d.vsbTimer.hwnd(), SB_CTL), 999 - c.seconds) << "999 is at the top";
+    EXPECT_EQ(GetScrollPos(d.vsbTimer.hWnd(), SB_CTL), 999 - c.seconds) << "999 is at the top";
     // Disabled as Windows sees it, so that neither mouse nor keys reach them.
-    EXPECT_EQ(IsWindowEnabled(d.txtTimer.hwnd()) != FALSE, c.on);
-    EXPECT_EQ(IsWindowEnabled(d.vsbTimer.hwnd()) != FALSE, c.on);
-    EXPECT_EQ(GetFocus(), c.on ? d.txtTimer.hwnd() : d.cmdOK.hwnd());
-    EXPECT_EQ(SendMessageW(d.txtTimer.hwnd(), EM_GETLIMITTEXT, 0, 0), 3);
+    EXPECT_EQ(IsWindowEnabled(d.txtTimer.hWnd()) != FALSE, c.on);
+    EXPECT_EQ(IsWindowEnabled(d.vsbTimer.hWnd()) != FALSE, c.on);
+    EXPECT_EQ(GetFocus(), c.on ? d.txtTimer.hWnd() : d.cmdOK.hWnd());
+    EXPECT_EQ(SendMessageW(d.txtTimer.hWnd(), EM_GETLIMITTEXT, 0, 0), 3);
     EXPECT_EQ(d.cmdCancel.Caption(), L"ｷｬﾝｾﾙ");
     wchar_t check[32] = {};
-    GetWindowTextW(d.chkTimer.hwnd(), check, 32);
+    GetWindowTextW(d.chkTimer.hWnd(), check, 32);
     EXPECT_STREQ(check, L"Use Timer");
-    EXPECT_EQ(f.Caption(), L"Vistrel") << "opening the dialog writes nothing";
+    EXPECT_EQ(f.Caption(), texts::kProductTitle) << "opening the dialog writes nothing";
     EXPECT_EQ(timerSeconds, c.seconds);
     EXPECT_EQ(timerOn, c.on);
 }
@@ -123,17 +123,17 @@ INSTANTIATE_TEST_SUITE_P(Settings, TimerDialogOpening,
 TEST(TimerDialog, CheckBoxEnablesAndDisablesTheNumberAndLeavesIt) {
     frmCapture& f = test::StartMainWindow();
     frmSetTime& d = OpenDialog(f);
-    SendMessageW(d.chkTimer.hwnd(), BM_CLICK, 0, 0);
+    SendMessageW(d.chkTimer.hWnd(), BM_CLICK, 0, 0);
     EXPECT_EQ(d.chkTimer.Value(), 1);
-    EXPECT_EQ(SendMessageW(d.chkTimer.hwnd(), BM_GETCHECK, 0, 0), BST_CHECKED);
-    EXPECT_TRUE(IsWindowEnabled(d.txtTimer.hwnd()));
-    EXPECT_TRUE(IsWindowEnabled(d.vsbTimer.hwnd()));
+    EXPECT_EQ(SendMessageW(d.chkTimer.hWnd(), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_TRUE(IsWindowEnabled(d.txtTimer.hWnd()));
+    EXPECT_TRUE(IsWindowEnabled(d.vsbTimer.hWnd()));
 
     Type(d.txtTimer, L"*42");
-    SendMessageW(d.chkTimer.hwnd(), BM_CLICK, 0, 0);
+    SendMessageW(d.chkTimer.hWnd(), BM_CLICK, 0, 0);
     EXPECT_EQ(d.chkTimer.Value(), 0);
-    EXPECT_FALSE(IsWindowEnabled(d.txtTimer.hwnd()));
-    EXPECT_FALSE(IsWindowEnabled(d.vsbTimer.hwnd()));
+    EXPECT_FALSE(IsWindowEnabled(d.txtTimer.hWnd()));
+    EXPECT_FALSE(IsWindowEnabled(d.vsbTimer.hWnd()));
     EXPECT_EQ(ShownText(d.txtTimer), L"42");
     EXPECT_EQ(d.vsbTimer.Value(), 42);
 }
@@ -164,9 +164,9 @@ TEST_P(KeyFilter, PassesDigitsAndCodesUpTo20Only) {
 
     if (!k.editsText) return;
     test::PutClipboardText(L"5");  // what Ctrl+V (22) would paste
-    SendMessageW(d.txtTimer.hwnd(), EM_SETSEL, 1, 1);
+    SendMessageW(d.txtTimer.hWnd(), EM_SETSEL, 1, 1);
     ChangeCounter changes(d);
-    SendMessageW(d.txtTimer.hwnd(), WM_CHAR, static_cast<WPARAM>(static_cast<uint16_t>(k.code)), 0);
+    SendMessageW(d.txtTimer.hWnd(), WM_CHAR, static_cast<WPARAM>(static_cast<uint16_t>(k.code)), 0);
     EXPECT_EQ(changes.count > 0, k.passes) << "text now " << ShownText(d.txtTimer).size() << " characters";
     // Whatever came in, the box ends as digits that read as the value.
     EXPECT_EQ(ShownText(d.txtTimer), std::to_wstring(d.vsbTimer.Value()));
@@ -212,7 +212,7 @@ TEST_P(TimerDialogTyping, EndsWithTextAndValueInStep) {
     EXPECT_EQ(ShownText(d.txtTimer), c.text);
     EXPECT_EQ(d.txtTimer.Text(), c.text);
     EXPECT_EQ(d.vsbTimer.Value(), c.value);
-    EXPECT_EQ(GetScrollPos(d.vsbTimer.hwnd(), SB_CTL), 999 - c.value);
+    EXPECT_EQ(GetScrollPos(d.vsbTimer.hWnd(), SB_CTL), 999 - c.value);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -236,14 +236,14 @@ TEST(TimerDialog, ArrowsStepByOneAndStopAt999And0) {
     // As the scroll bar reports its arrows to the dialog; each press leaves a text behind.
     auto arrow = [&](int code, int times) {
         for (int i = 0; i < times; ++i) {
-            SendMessageW(d.hWnd(), WM_VSCROLL, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(d.vsbTimer.hwnd()));
+            SendMessageW(d.hWnd(), WM_VSCROLL, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(d.vsbTimer.hWnd()));
             shown.push_back(ShownText(d.txtTimer));
         }
     };
     arrow(SB_LINEUP, 8);
     EXPECT_EQ(shown, (std::vector<std::wstring>{L"995", L"996", L"997", L"998", L"999", L"999", L"999", L"999"}));
     EXPECT_EQ(d.vsbTimer.Value(), 999);
-    EXPECT_EQ(GetScrollPos(d.vsbTimer.hwnd(), SB_CTL), 0) << "the box at the top";
+    EXPECT_EQ(GetScrollPos(d.vsbTimer.hWnd(), SB_CTL), 0) << "the box at the top";
     EXPECT_EQ(changes.count, 5) << "one Change per step, none at the end";
 
     Type(d.txtTimer, L"*3");
@@ -251,7 +251,7 @@ TEST(TimerDialog, ArrowsStepByOneAndStopAt999And0) {
     arrow(SB_LINEDOWN, 6);
     EXPECT_EQ(shown, (std::vector<std::wstring>{L"2", L"1", L"0", L"0", L"0", L"0"}));
     EXPECT_EQ(d.vsbTimer.Value(), 0);
-    EXPECT_EQ(GetScrollPos(d.vsbTimer.hwnd(), SB_CTL), 999) << "the box at the bottom";
+    EXPECT_EQ(GetScrollPos(d.vsbTimer.hWnd(), SB_CTL), 999) << "the box at the bottom";
 
     shown.clear();
     arrow(SB_PAGEUP, 1);  // a click in the track above the box
@@ -279,8 +279,8 @@ TEST_P(TimerDialogPaste, ShowsTheValueTheTextCameTo) {
     frmCapture& f = test::StartMainWindow();
     frmSetTime& d = OpenDialog(f);
     test::PutClipboardText(c.text);
-    SendMessageW(d.txtTimer.hwnd(), EM_SETSEL, 0, -1);
-    SendMessageW(d.txtTimer.hwnd(), WM_PASTE, 0, 0);
+    SendMessageW(d.txtTimer.hWnd(), EM_SETSEL, 0, -1);
+    SendMessageW(d.txtTimer.hWnd(), WM_PASTE, 0, 0);
     EXPECT_EQ(ShownText(d.txtTimer), c.shown);
     EXPECT_EQ(d.vsbTimer.Value(), c.value);
 
@@ -306,10 +306,10 @@ TEST(TimerDialog, TextSetBeyondTheLimitStillGivesAValueInRange) {
     timerOn = true;
     frmCapture& f = test::StartMainWindow();
     frmSetTime& d = OpenDialog(f);
-    SendMessageW(d.txtTimer.hwnd(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"12345678901234567890"));
+    SendMessageW(d.txtTimer.hWnd(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"12345678901234567890"));
     EXPECT_EQ(d.vsbTimer.Value(), 999);
     EXPECT_EQ(ShownText(d.txtTimer), L"999");
-    SendMessageW(d.txtTimer.hwnd(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"-99999999999"));
+    SendMessageW(d.txtTimer.hWnd(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"-99999999999"));
     EXPECT_EQ(d.vsbTimer.Value(), 0);
     EXPECT_EQ(ShownText(d.txtTimer), L"0");
 }
@@ -336,11 +336,11 @@ TEST_P(TimerDialogClosing, StoresOnlyOnOk) {
     timerSeconds = 3;
     timerOn = true;
     frmCapture& f = test::StartMainWindow();
-    f.SetCaption(L"Vistrel- Timer Set");
+    f.SetCaption(texts::kTimerSetCaption);
 
     frmSetTime& d = OpenDialog(f);
     Type(d.txtTimer, L"*10");
-    if (!c.check) SendMessageW(d.chkTimer.hwnd(), BM_CLICK, 0, 0);
+    if (!c.check) SendMessageW(d.chkTimer.hWnd(), BM_CLICK, 0, 0);
     ASSERT_EQ(d.chkTimer.Value(), c.check ? 1 : 0);
     HWND dialog = d.hWnd();
     // Keys go through the program's own message handling, as typed.
@@ -350,11 +350,11 @@ TEST_P(TimerDialogClosing, StoresOnlyOnOk) {
         test::Settle(50);
     };
     switch (c.how) {
-        case Close::OkButton: SendMessageW(d.cmdOK.hwnd(), BM_CLICK, 0, 0); break;
-        case Close::EnterKey: key(VK_RETURN, d.txtTimer.hwnd()); break;
-        case Close::CancelButton: SendMessageW(d.cmdCancel.hwnd(), BM_CLICK, 0, 0); break;
-        case Close::EnterOnCancel: key(VK_RETURN, d.cmdCancel.hwnd()); break;
-        case Close::EscKey: key(VK_ESCAPE, d.cmdOK.hwnd()); break;
+        case Close::OkButton: SendMessageW(d.cmdOK.hWnd(), BM_CLICK, 0, 0); break;
+        case Close::EnterKey: key(VK_RETURN, d.txtTimer.hWnd()); break;
+        case Close::CancelButton: SendMessageW(d.cmdCancel.hWnd(), BM_CLICK, 0, 0); break;
+        case Close::EnterOnCancel: key(VK_RETURN, d.cmdCancel.hWnd()); break;
+        case Close::EscKey: key(VK_ESCAPE, d.cmdOK.hWnd()); break;
         case Close::CloseBox: SendMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); break;
     }
     EXPECT_EQ(Loaded<frmSetTime>(), nullptr);
@@ -371,14 +371,14 @@ TEST_P(TimerDialogClosing, StoresOnlyOnOk) {
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, TimerDialogClosing,
-    testing::Values(Closing{"ok_checked", true, Close::OkButton, 10, true, L"Vistrel- Timer Set"},
-                    Closing{"ok_clear_still_takes_the_number", false, Close::OkButton, 10, false, L"Vistrel"},
-                    Closing{"enter_presses_ok", true, Close::EnterKey, 10, true, L"Vistrel- Timer Set"},
-                    Closing{"cancel", false, Close::CancelButton, 3, true, L"Vistrel- Timer Set"},
+    testing::Values(Closing{"ok_checked", true, Close::OkButton, 10, true, texts::kTimerSetCaption},
+                    Closing{"ok_clear_still_takes_the_number", false, Close::OkButton, 10, false, texts::kProductTitle},
+                    Closing{"enter_presses_ok", true, Close::EnterKey, 10, true, texts::kTimerSetCaption},
+                    Closing{"cancel", false, Close::CancelButton, 3, true, texts::kTimerSetCaption},
                     Closing{"enter_on_cancel_presses_cancel", true, Close::EnterOnCancel, 3, true,
-                            L"Vistrel- Timer Set"},
-                    Closing{"esc_presses_cancel", false, Close::EscKey, 3, true, L"Vistrel- Timer Set"},
-                    Closing{"close_box", false, Close::CloseBox, 3, true, L"Vistrel- Timer Set"}),
+                            texts::kTimerSetCaption},
+                    Closing{"esc_presses_cancel", false, Close::EscKey, 3, true, texts::kTimerSetCaption},
+                    Closing{"close_box", false, Close::CloseBox, 3, true, texts::kTimerSetCaption}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TimerDialog, ChoosingTheItemAgainBringsBackTheDialogAsTheUserLeftIt) {
@@ -409,7 +409,7 @@ struct frmOther : platform::Form {
 TEST(TimerDialog, ClosingTheProgramClosesItAndTheOtherWindowsWithoutTheirHandlers) {
     frmCapture& f = test::StartMainWindow();
     frmSetTime& d = OpenDialog(f);
-    SendMessageW(d.chkTimer.hwnd(), BM_CLICK, 0, 0);
+    SendMessageW(d.chkTimer.hWnd(), BM_CLICK, 0, 0);
     Type(d.txtTimer, L"*42");
     frmOther& other = platform::Load<frmOther>();
     other.Show();

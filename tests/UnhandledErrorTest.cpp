@@ -6,6 +6,7 @@
 
 #include "platform/Error.h"
 #include "platform/Form.h"
+#include "platform/Messages.h"
 #include "tests/Fixtures.h"
 
 namespace {
@@ -19,9 +20,9 @@ void PrintTo(const ThrowCase& c, std::ostream* os) { *os << c.name; }
 
 const ThrowCase kThrows[] = {
     {"runtime_error", [] { throw platform::RuntimeError(L"Our own words."); }, L"Our own words."},
-    {"out_of_memory", [] { throw std::bad_alloc(); }, L"There is not enough memory."},
-    {"other_exception", [] { throw std::logic_error("broken"); }, L"An unexpected error occurred."},
-    {"not_an_exception", [] { throw 7; }, L"An unexpected error occurred."},
+    {"out_of_memory", [] { throw std::bad_alloc(); }, platform::messages::kOutOfMemory},
+    {"other_exception", [] { throw std::logic_error("broken"); }, platform::messages::kUnexpectedError},
+    {"not_an_exception", [] { throw 7; }, platform::messages::kUnexpectedError},
 };
 
 inline constexpr platform::FormSpec kFailingForm{.caption = L"failing", .place = {0, 0, 3000, 2000}};
@@ -41,7 +42,7 @@ TEST_P(UnhandledError, ShowsItsDescriptionWithTheExclamationMarkAndTheProgramGoe
     frmFailing& f = platform::Load<frmFailing>();
     f.Show();
     f.raise = GetParam().raise;
-    test::MessageBoxWatcher box(L"Vistrel", IDOK);
+    test::MessageBoxWatcher box(texts::kProductTitle, IDOK);
     SendMessageW(f.hWnd(), WM_LBUTTONDOWN, MK_LBUTTON, test::MouseLParam(10, 10));
     SendMessageW(f.hWnd(), WM_LBUTTONUP, 0, test::MouseLParam(10, 10));
 

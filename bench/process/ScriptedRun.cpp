@@ -11,6 +11,7 @@
 
 #include "bench/ScriptedUser.h"
 #include "platform/Runtime.h"
+#include "resources/Layouts.h"
 
 namespace {
 std::wstring mode, bmp;
@@ -36,7 +37,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     else if (mode != L"shown") return 2;
 
     // As the program's own entry point does.
-    platform::InitApplication();
+    platform::InitApplication(layout::kProgram);
     platform::Load<frmCapture>().Show();
     SetTimer(nullptr, 0, 0, Act);
     platform::RunMessageLoop();
