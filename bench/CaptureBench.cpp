@@ -10,6 +10,7 @@
 #include "platform/Bitmap.h"
 #include "platform/BmpFile.h"
 #include "platform/Runtime.h"
+#include "platform/ScreenUpdate.h"
 
 namespace {
 
@@ -53,16 +54,15 @@ VISTREL_BENCH(Capture) {
     bench::Report("capture", "capture, shown and repainted", shown.ours, "GetDC + BitBlt into a DIB",
                   shown.baseline, 1.3);
 
-    // What bounds the figure above: the window leaving the screen and coming back repainted,
-    // with no copy in between.
+    // What bounds the figure above: the windows leaving the screen, the wait until they have,
+    // and their coming back repainted, with no copy in between.
     const bench::Pair windowing = bench::MedianPair(
         [&] {
-            f.HideForAMoment();
-            f.ShowAgain();
+            { const platform::OffScreen away; }
             RunPending(f);
         },
         bare, reps);
-    bench::Report("capture-windowing", "  of that: hide, show, repaint alone, no copy", windowing.ours,
+    bench::Report("capture-windowing", "  of that: off the screen and back, repainted, no copy", windowing.ours,
                   "GetDC + BitBlt into a DIB", windowing.baseline, 0);
 
     // The window's repaint is left waiting while the command is timed, then run untimed.

@@ -11,15 +11,16 @@
 using namespace platform;
 
 void frmCapture::CaptureScreen() {
+    // One capture at a time: a second one asked for meanwhile (from the clipboard's message box)
+    // is taken once this one is over.
+    if (OffScreen::UnderWay()) return OffScreen::Defer(hWnd(), M_CAPTURE.id());
     // Ticks wait until the picture is taken: the countdown's end must not start a second capture
-    // inside this one, from its event pump or its message box.
+    // inside this one, from its message box.
     const Timer::Hold ticksWait(Timer1);
     ResetSelection();
-    // The hidden window must be gone from the screen itself before the copy, not just hidden.
-    const ScreenMark shown = ScreenMark::OfCaption(hWnd());
-    HideForAMoment();
-    DoEvents();
-    WaitForScreenUpdate(shown);
+    // Every window of the program leaves the screen, and the copy waits until it really has; keys
+    // and commands given meanwhile wait for the end.
+    const OffScreen away;
 
     HWND desktop = GetDesktopWindow();
     WindowDC screen(desktop);
@@ -44,5 +45,4 @@ void frmCapture::CaptureScreen() {
         CopyScreen(picDisplay.hDC(), screen.get(), width, height);
         GdiFlush();
     }
-    ShowAgain();
 }

@@ -7,6 +7,7 @@
 #include "Metrics.h"
 #include "Numbers.h"
 #include "Runtime.h"
+#include "ScreenUpdate.h"
 #include "SystemFunction.h"
 
 namespace platform {
@@ -280,27 +281,6 @@ void Form::Hide() {
     if (hWnd()) ShowWindow(hWnd(), SW_HIDE);
 }
 
-namespace {
-constexpr UINT kInPlace = SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER;
-}
-
-void Form::HideForAMoment() {
-    HWND w = hWnd();
-    hiddenForAMoment_ = w && IsWindowVisible(w) && !IsIconic(w) && GetActiveWindow() == w;
-    if (!hiddenForAMoment_) return Hide();
-    // What ShowWindow would do, but for handing activation to another window: the window still
-    // hears that it is hidden.
-    SendMessageW(w, WM_SHOWWINDOW, FALSE, 0);
-    SetWindowPos(w, nullptr, 0, 0, 0, 0, kInPlace | SWP_HIDEWINDOW);
-}
-
-void Form::ShowAgain() {
-    HWND w = hWnd();
-    if (!std::exchange(hiddenForAMoment_, false) || !w || GetActiveWindow() != w || IsWindowVisible(w)) return Show();
-    SendMessageW(w, WM_SHOWWINDOW, TRUE, 0);
-    SetWindowPos(w, nullptr, 0, 0, 0, 0, kInPlace | SWP_SHOWWINDOW);
-}
-
 void Form::Unload() {
     if (!loaded_) return;
     int cancel = 0;
@@ -366,6 +346,9 @@ void Form::SetWidth(double twips) { Move(Left(), Top(), twips, Height()); }
 void Form::SetHeight(double twips) { Move(Left(), Top(), Width(), twips); }
 
 void Form::onCommand(int id, int code, HWND control) {
+    // What the user asked for while a capture has the windows away waits for its end.
+    if (OffScreen::UnderWay() && (!control || code == BN_CLICKED))
+        return OffScreen::Defer(hWnd(), MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
     if (control) {
         if (Control* c = controlById(id)) c->onCommand(code);
         return;
@@ -470,6 +453,9 @@ LRESULT Form::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
                 raiseResize();
             return 0;
         case kDpiChanged:
+            // Away from the screen for a capture, the window stands off every monitor for a moment
+            // and comes back to the one it left: it keeps its layout.
+            if (OffScreen::UnderWay()) return 0;
             changeDpi(HIWORD(wp), *reinterpret_cast<const RECT*>(lp));
             return 0;
         case WM_NCCALCSIZE:

@@ -52,11 +52,6 @@ public:
     // foreground back to it when it goes.
     void Show(int modal = 0);
     void Hide();
-    // Out of sight for a moment and back, as a capture needs it: an active form keeps activation
-    // and focus meanwhile, so nothing is deactivated and repainted twice on the way. A form that
-    // was not active, or lost activation while hidden, is shown again as Show does.
-    void HideForAMoment();
-    void ShowAgain();
     // QueryUnload, then Unload, then the window goes. Safe from inside the form's own handlers.
     void Unload();
     bool IsLoaded() const { return loaded_; }
@@ -147,7 +142,6 @@ private:
     ModalScope* modal_ = nullptr;  // while shown modal: the forms it holds still
     bool loaded_ = false;
     bool shownOnce_ = false;
-    bool hiddenForAMoment_ = false;
     bool clickArmed_ = false;
     int wheelRest_[2] = {0, 0};  // what a fine wheel turned short of a notch, up and down, and across
     int resizeRaised_ = 0;

@@ -1,9 +1,12 @@
-// Waiting until what was drawn, or a window hidden, has really reached the screen.
+// Waiting until what was drawn has reached the screen, and every window of the program off the
+// screen for a copy of it and back as it was.
 #include "ScreenUpdate.h"
 
 #include <algorithm>
+#include <memory>
+#include <set>
+#include <utility>
 
-#include "Metrics.h"
 #include "Runtime.h"
 #include "SystemFunction.h"
 
@@ -22,61 +25,233 @@ void FlushComposition() {
     if (flush) flush();
 }
 
-// Lets this thread's windows paint and the system push pending drawing to the screen: a wait for
-// input is where that happens (Wine flushes window surfaces there).
-void PumpUntilIdle(DWORD milliseconds) {
-    GdiFlush();
-    MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    DoEvents();
+int offScreenDepth = 0;
+
+struct Deferred {
+    HWND window;
+    WPARAM wp;
+    LPARAM lp;
+};
+std::vector<Deferred> deferred;
+
+RECT VirtualScreen() {
+    const int x = GetSystemMetrics(SM_XVIRTUALSCREEN), y = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return {x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN), y + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
 }
 
-void CopyScreen(const RECT& r, const Bitmap& into) {
+// Moved, and nothing else: the stacking, the size, the activation and the state stay as they are.
+constexpr UINT kMoveOnly = SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE;
+
+struct Collect {
+    DWORD pid;
+    std::vector<HWND>* ours;
+};
+
+BOOL CALLBACK CollectOurs(HWND hwnd, LPARAM lp) {
+    auto* c = reinterpret_cast<Collect*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if (pid == c->pid && IsWindowVisible(hwnd)) c->ours->push_back(hwnd);
+    return TRUE;
+}
+
+// Another program's windows that stand over any of `rects`, with their child windows, and the desktop.
+struct Beneath {
+    const std::vector<RECT>* rects;
+    DWORD pid;
+    std::vector<HWND> windows;
+};
+
+bool Meets(const std::vector<RECT>& rects, const RECT& r) {
+    RECT common;
+    return std::any_of(rects.begin(), rects.end(), [&](const RECT& x) { return IntersectRect(&common, &x, &r); });
+}
+
+BOOL CALLBACK CollectChild(HWND hwnd, LPARAM lp) {
+    auto* b = reinterpret_cast<Beneath*>(lp);
+    RECT r;
+    if (IsWindowVisible(hwnd) && GetWindowRect(hwnd, &r) && Meets(*b->rects, r)) b->windows.push_back(hwnd);
+    return TRUE;
+}
+
+BOOL CALLBACK CollectBeneath(HWND hwnd, LPARAM lp) {
+    auto* b = reinterpret_cast<Beneath*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    RECT r;
+    if (pid == b->pid || !IsWindowVisible(hwnd) || !GetWindowRect(hwnd, &r) || !Meets(*b->rects, r)) return TRUE;
+    b->windows.push_back(hwnd);
+    EnumChildWindows(hwnd, CollectChild, lp);
+    return TRUE;
+}
+
+std::vector<HWND> WindowsBeneath(const std::vector<RECT>& rects) {
+    Beneath b{&rects, GetCurrentProcessId(), {}};
+    EnumWindows(CollectBeneath, reinterpret_cast<LPARAM>(&b));
+    b.windows.push_back(GetDesktopWindow());
+    return b.windows;
+}
+
+// The screen's pixels over `r`.
+std::unique_ptr<Bitmap> ScreenPixels(const RECT& r) {
+    auto b = std::make_unique<Bitmap>(r.right - r.left, r.bottom - r.top);
+    if (b->empty()) return b;
     {
         const WindowDC screen(nullptr);
-        BitBlt(into.dc(), 0, 0, r.right - r.left, r.bottom - r.top, screen.get(), r.left, r.top, SRCCOPY);
+        BitBlt(b->dc(), 0, 0, b->width(), b->height(), screen.get(), r.left, r.top, SRCCOPY);
     }
     GdiFlush();
+    return b;
+}
+
+bool SamePixels(const Bitmap& a, const Bitmap& b) {
+    const size_t n = static_cast<size_t>(a.width()) * a.height();
+    return a.width() == b.width() && a.height() == b.height() && std::equal(a.bits(), a.bits() + n, b.bits());
+}
+
+bool AnyPixelAlike(const Bitmap& a, const Bitmap& b) {
+    const size_t n = static_cast<size_t>(a.width()) * a.height();
+    for (size_t i = 0; i < n; ++i)
+        if (((a.bits()[i] ^ b.bits()[i]) & 0xFFFFFF) == 0) return true;
+    return false;
 }
 }  // namespace
 
-ScreenMark ScreenMark::OfCaption(HWND window) {
-    ScreenMark mark;
-    RECT r{};
-    if (!window || !IsWindowVisible(window) || IsIconic(window) || !GetWindowRect(window, &r)) return mark;
-    const int dpi = WindowDpi(window);
-    r.bottom = std::min<LONG>(r.bottom, r.top + SystemMetric(SM_CYCAPTION, dpi) + SystemMetric(SM_CYFRAME, dpi));
-    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    if (!IntersectRect(&mark.rect_, &r, &screen)) return mark;
-    mark.pixels_ = std::make_shared<Bitmap>(mark.rect_.right - mark.rect_.left, mark.rect_.bottom - mark.rect_.top);
-    if (mark.pixels_->empty()) {
-        mark.pixels_.reset();
-        return mark;
+void WaitForScreenUpdate() {
+    GdiFlush();
+    // A wait for input is where this thread's drawing is pushed out (Wine flushes window surfaces there).
+    MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    DoEvents();
+    if (Composited()) FlushComposition();
+}
+
+bool OffScreen::UnderWay() { return offScreenDepth > 0; }
+
+void OffScreen::Defer(HWND window, WPARAM wp, LPARAM lp) { deferred.push_back({window, wp, lp}); }
+
+void OffScreen::PumpPaintsOnly(unsigned long milliseconds) {
+    GdiFlush();
+    MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds, QS_PAINT | QS_SENDMESSAGE, 0);
+    // Bounded: a window that never validates would hand out its paint for ever.
+    MSG msg;
+    for (int i = 0; i < 64 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT | PM_QS_SENDMESSAGE); ++i)
+        DispatchMessageW(&msg);
+    GdiFlush();
+}
+
+OffScreen::OffScreen() {
+    if (offScreenDepth++ > 0) return;
+    std::vector<HWND> ours;
+    Collect c{GetCurrentProcessId(), &ours};
+    EnumWindows(CollectOurs, reinterpret_cast<LPARAM>(&c));
+    if (ours.empty()) return;
+    active_ = GetActiveWindow();
+    focus_ = GetFocus();
+    foreground_ = active_ && GetForegroundWindow() == active_;
+    const RECT screen = VirtualScreen();
+    LONG leftmost = screen.right;
+    for (HWND h : ours) {
+        // One beyond every monitor already (Windows keeps minimized windows there) stays.
+        RECT r{}, on{};
+        if (!GetWindowRect(h, &r) || !IntersectRect(&on, &r, &screen)) continue;
+        away_.push_back({h, r});
+        leftmost = std::min(leftmost, r.left);
+        left_.push_back(on);
+        shown_.push_back(ScreenPixels(on));
     }
-    CopyScreen(mark.rect_, *mark.pixels_);
-    return mark;
+    // One shift for all, so that each stays where it stood beside the others; beyond the right edge
+    // of every monitor.
+    const LONG dx = screen.right - leftmost + 64;
+    for (const Away& a : away_) SetWindowPos(a.hwnd, nullptr, a.place.left + dx, a.place.top, 0, 0, kMoveOnly);
+    waitUntilGone();
 }
 
-bool ScreenMark::StillShown() const {
-    if (!pixels_) return false;
-    Bitmap now(pixels_->width(), pixels_->height());
-    if (now.empty()) return false;
-    CopyScreen(rect_, now);
-    const size_t n = static_cast<size_t>(now.width()) * now.height();
-    size_t same = 0;
-    for (size_t i = 0; i < n; ++i) same += (now.bits()[i] & 0xFFFFFF) == (pixels_->bits()[i] & 0xFFFFFF);
-    // Whatever lies beneath may share a few pixels with the caption by chance, not most of them.
-    return same * 2 > n;
+OffScreen::~OffScreen() {
+    if (offScreenDepth > 1) {
+        --offScreenDepth;
+        return;
+    }
+    for (const Away& a : away_)
+        if (IsWindow(a.hwnd)) SetWindowPos(a.hwnd, nullptr, a.place.left, a.place.top, 0, 0, kMoveOnly);
+    offScreenDepth = 0;
+    for (const Deferred& d : std::exchange(deferred, {}))
+        if (IsWindow(d.window)) PostMessageW(d.window, WM_COMMAND, d.wp, d.lp);
+    // Moving changes no activation, but a message box shown meanwhile (the clipboard's) does as it
+    // goes: the window that had activation gets it back, and the foreground only if it had that.
+    if (!active_ || !IsWindow(active_) || !IsWindowVisible(active_) || !IsWindowEnabled(active_)) return;
+    if (GetActiveWindow() != active_) {
+        if (foreground_)
+            SetForegroundWindow(active_);
+        else
+            SetActiveWindow(active_);
+    }
+    if (focus_ && IsWindow(focus_) && GetFocus() != focus_ && GetAncestor(focus_, GA_ROOT) == GetActiveWindow())
+        SetFocus(focus_);
 }
 
-void WaitForScreenUpdate(const ScreenMark& hidden) {
-    PumpUntilIdle(0);
+bool OffScreen::anyRepaintOwed(const std::vector<HWND>& beneath) const {
+    for (HWND h : beneath) {
+        RECT r{};
+        if (!IsWindow(h) || !GetUpdateRect(h, &r, FALSE) || IsRectEmpty(&r)) continue;
+        MapWindowPoints(h, HWND_DESKTOP, reinterpret_cast<POINT*>(&r), 2);
+        if (Meets(left_, r)) return true;
+    }
+    return false;
+}
+
+void OffScreen::roundTrip(const std::vector<HWND>& beneath, unsigned long milliseconds) const {
+    std::set<DWORD> threads;
+    for (HWND h : beneath) {
+        const DWORD tid = GetWindowThreadProcessId(h, nullptr);
+        if (!tid || !threads.insert(tid).second) continue;
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(h, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, milliseconds, &result);
+    }
+}
+
+void OffScreen::waitUntilGone() const {
+    PumpPaintsOnly(0);
+    if (left_.empty()) return;
+    // The compositor holds every window's picture apart: its next frame is the screen without ours.
     if (Composited()) {
         FlushComposition();
         return;
     }
-    // Looked at every millisecond: the capture waits on this, and half the time one look is enough.
+    // Without one, what our windows uncovered is the other windows' to repaint. The system marks it
+    // in their update regions (at once on Windows; under Wine only once their thread has read the
+    // exposure), and each paints it in its own thread. The pixels are theirs once no window beneath
+    // owes a repaint there, its thread has answered a message (so it is out of any paint it was in),
+    // and either no pixel of ours is left on the screen or the screen over our places stayed the
+    // same across two more answers a moment apart (what still matches ours is what lies beneath:
+    // some systems push a thread's drawing out only as it goes idle, just after it answered).
+    const std::vector<HWND> beneath = WindowsBeneath(left_);
     const DWORD start = GetTickCount();
-    while (hidden.StillShown() && GetTickCount() - start < 1000) PumpUntilIdle(1);
+    auto left = [&]() -> unsigned long {
+        const DWORD spent = GetTickCount() - start;
+        return spent < kGoneLimitMs ? kGoneLimitMs - spent : 0;
+    };
+    std::vector<std::unique_ptr<Bitmap>> last;
+    int unchanged = 0;
+    while (left() > 0) {
+        if (anyRepaintOwed(beneath)) {
+            PumpPaintsOnly(1);
+            continue;
+        }
+        roundTrip(beneath, left());
+        if (anyRepaintOwed(beneath)) continue;
+        std::vector<std::unique_ptr<Bitmap>> now;
+        bool ours = false, same = last.size() == shown_.size();
+        for (size_t i = 0; i < shown_.size(); ++i) {
+            now.push_back(ScreenPixels(left_[i]));
+            ours = ours || AnyPixelAlike(*now[i], *shown_[i]);
+            same = same && SamePixels(*now[i], *last[i]);
+        }
+        if (!ours) return;
+        unchanged = same ? unchanged + 1 : 0;
+        if (unchanged == 2) return;
+        last = std::move(now);
+        PumpPaintsOnly(1);
+    }
 }
 
 }  // namespace platform

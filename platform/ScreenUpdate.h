@@ -1,29 +1,62 @@
 #pragma once
-// Waiting until what was drawn, or a window hidden, has really reached the screen.
+// Waiting until what was drawn has reached the screen, and every window of the program off the
+// screen for a copy of it and back as it was.
 #include <memory>
+#include <vector>
 
 #include "Bitmap.h"
+
 #include "Win32.h"
 
 namespace platform {
 
-// The pixels a window's caption shows on the screen right now, taken before the window hides so
-// that a copy of the screen can wait until the window is really gone from there.
-class ScreenMark {
+// Waits until what this program drew has reached the screen: the compositor's next frame, or,
+// without one, until this thread's windows have painted and their drawing was pushed out.
+void WaitForScreenUpdate();
+
+// While one lives, no window of the program is on the screen: every visible top-level window of
+// this process moves out of every monitor's reach, in place in the stacking, keeping its state,
+// activation and keyboard focus, and the constructor returns once none of the pixels they showed
+// can still be on the screen (or after kGoneLimitMs, when another program never repaints). The
+// destructor puts every window back where it was.
+//
+// Meanwhile only paints and messages sent by other threads run: keys, clicks and posted commands
+// wait in the queue and are taken afterwards, in the order they came.
+class OffScreen {
 public:
-    ScreenMark() = default;
-    static ScreenMark OfCaption(HWND window);
-    // True while most of the marked pixels are still on the screen.
-    bool StillShown() const;
+    OffScreen();
+    ~OffScreen();
+    OffScreen(const OffScreen&) = delete;
+    OffScreen& operator=(const OffScreen&) = delete;
+
+    // Whether the program's windows are away right now.
+    static bool UnderWay();
+    // The longest the constructor waits for other programs to repaint what the windows uncovered.
+    static constexpr unsigned long kGoneLimitMs = 1000;
+
+    // A command that came while the windows are away (through a message box's own loop): it is
+    // posted again, in the order it came, once they are back.
+    static void Defer(HWND window, WPARAM wp, LPARAM lp = 0);
+
+    // Runs this thread's paints and messages sent to it, and nothing else, for up to `milliseconds`.
+    static void PumpPaintsOnly(unsigned long milliseconds);
 
 private:
-    RECT rect_{};
-    std::shared_ptr<Bitmap> pixels_;
-};
+    struct Away {
+        HWND hwnd;
+        RECT place;  // where it stood, in screen pixels
+    };
+    void waitUntilGone() const;
+    // Whether any of `beneath` still has to repaint part of what the windows left.
+    bool anyRepaintOwed(const std::vector<HWND>& beneath) const;
+    // Sends each of their threads a message and waits for the answer: it has finished its paint.
+    void roundTrip(const std::vector<HWND>& beneath, unsigned long milliseconds) const;
 
-// Waits until what was drawn or hidden has reached the screen. With a compositor that is its next
-// frame; without one, other programs repaint what a hidden window uncovered in their own time, so
-// this waits (a second at most) until the marked caption no longer shows.
-void WaitForScreenUpdate(const ScreenMark& hidden = {});
+    std::vector<Away> away_;
+    std::vector<RECT> left_;                       // where the windows stood on the screen
+    std::vector<std::unique_ptr<Bitmap>> shown_;  // what they showed there
+    HWND active_ = nullptr, focus_ = nullptr;
+    bool foreground_ = false;
+};
 
 }  // namespace platform

@@ -19,7 +19,8 @@ std::wstring GetText() {
 }
 
 TEST(Capture, CopiesTheWholeScreenPixelForPixelWithoutTheMainWindow) {
-    test::PatternWindow pattern;
+    const test::Neighbour neighbour;
+    ASSERT_TRUE(neighbour.started());
     frmCapture& f = test::StartMainWindow();
     // The main window lies over the pattern; the capture must see what is beneath it.
     SetWindowPos(f.hWnd(), HWND_TOP, 40, 30, 500, 400, SWP_SHOWWINDOW);
@@ -30,13 +31,7 @@ TEST(Capture, CopiesTheWholeScreenPixelForPixelWithoutTheMainWindow) {
     const test::Pixels image = test::Snapshot(f.picDisplay);
     ASSERT_EQ(image.width, GetSystemMetrics(SM_CXSCREEN));
     ASSERT_EQ(image.height, GetSystemMetrics(SM_CYSCREEN));
-    int wrong = 0, firstX = -1, firstY = -1;
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x)
-            if ((image.at(x, y) & 0xFFFFFF) != test::PatternPixel(x, y) && wrong++ == 0) firstX = x, firstY = y;
-    EXPECT_EQ(wrong, 0) << "first wrong pixel at " << firstX << "," << firstY << ": " << std::hex
-                        << (firstX >= 0 ? image.at(firstX, firstY) : 0) << " for "
-                        << (firstX >= 0 ? test::PatternPixel(firstX, firstY) : 0);
+    EXPECT_TRUE(test::ShowsThePattern(image));
 }
 
 TEST(Capture, InSelectionModeKeepsTheModeAndEmptiesTheSelection) {
@@ -77,16 +72,16 @@ TEST(Capture, WithTheClipboardHeldElsewhereReportsItAndKeepsThePictureWithoutIts
 
     test::HeldClipboard holder;
     ASSERT_TRUE(holder.started());
-    bool hiddenDuringBox = false;
+    bool awayDuringBox = false;
     {
-        test::MessageBoxWatcher watcher(L"Error", IDOK, [&] { hiddenDuringBox = !IsWindowVisible(f.hWnd()); });
+        test::MessageBoxWatcher watcher(L"Error", IDOK, [&] { awayDuringBox = !test::OnTheScreen(f.hWnd()); });
         f.M_CAPTURE_Click();
         ASSERT_TRUE(watcher.seen());
         EXPECT_EQ(watcher.text(), texts::kClipboardBusy);
         EXPECT_TRUE(watcher.hasIcon(IDI_EXCLAMATION));
         EXPECT_EQ(watcher.buttons(), std::vector<int>{IDOK});
     }
-    EXPECT_TRUE(hiddenDuringBox);
+    EXPECT_TRUE(awayDuringBox);
     EXPECT_TRUE(f.Visible());
     EXPECT_EQ(test::Snapshot(f.picDisplay), picture);
     EXPECT_EQ(f.startX | f.startY | f.endX | f.endY, 0);

@@ -12,8 +12,9 @@
 
 namespace {
 
-// What the main window is told, in order: the captions it is given and its hiding and showing
-// (a capture hides it and shows it again). Anything that happens while Timer1 is off says so.
+// What the main window is told, in order: the captions it is given, its hiding and showing, and
+// its moves off the screen and back (a capture takes it away and brings it back). Anything that
+// happens while Timer1 is off says so.
 class WindowLog {
 public:
     WindowLog(HWND hwnd, const platform::Timer& timer) : hwnd_(hwnd), timer_(timer) {
@@ -31,6 +32,11 @@ private:
         WindowLog* self = current;
         if (m == WM_SETTEXT) self->note(reinterpret_cast<const wchar_t*>(l));
         if (m == WM_SHOWWINDOW) self->note(w ? L"(shown)" : L"(hidden)");
+        if (m == WM_WINDOWPOSCHANGED)
+            if (const auto* pos = reinterpret_cast<const WINDOWPOS*>(l); !(pos->flags & SWP_NOMOVE)) {
+                const int right = GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN);
+                self->note(pos->x >= right ? L"(away)" : L"(back)");
+            }
         return CallWindowProcW(self->original_, h, m, w, l);
     }
     void note(std::wstring what) { events_.push_back(timer_.Enabled() ? what : what + L" [timer off]"); }
@@ -102,7 +108,7 @@ TEST_P(Countdown, CountsInTheCaptionBeepsOnTheLastThreeAndCapturesAtTheEnd) {
 
                 std::vector<std::wstring> expected{texts::CountdownCaption(step.number)};
                 if (step.capture)
-                    expected.insert(expected.end(), {L"(hidden)", L"(shown)", kTimerSetAndOff});
+                    expected.insert(expected.end(), {L"(away)", L"(back)", kTimerSetAndOff});
                 EXPECT_EQ(log.take(), expected);
                 EXPECT_EQ(platform::BeepCount() - beeps, step.beep ? 1 : 0);
                 // A capture puts the screen into the display in place of the pattern.
@@ -169,7 +175,7 @@ TEST(CountdownEnd, ClosingTheProgramDuringACountdownEndsItWithoutACapture) {
     EXPECT_TRUE(platform::ProgramEnded());
     EXPECT_FALSE(IsWindow(main));
     for (const std::wstring& e : events) {
-        EXPECT_EQ(e.find(L"(shown)"), std::wstring::npos) << "a capture shows the window again";
+        EXPECT_EQ(e.find(L"(away)"), std::wstring::npos) << "a capture takes the window away";
         EXPECT_EQ(e.find(texts::kTimerSetCaption), std::wstring::npos);
     }
     EXPECT_EQ(test::Snapshot(f.picDisplay), pattern);  // the form is held until the program's loop collects it
@@ -203,10 +209,10 @@ TEST_P(TickDuringACapture, IsTakenAfterIt) {
     WindowLog log(f.hWnd(), f.Timer1);
 
     f.M_CAPTURE_Click();
-    EXPECT_EQ(log.take(), (std::vector<std::wstring>{L"(hidden)", L"(shown)"}));
+    EXPECT_EQ(log.take(), (std::vector<std::wstring>{L"(away)", L"(back)"}));
     EXPECT_EQ(watcher.count(), clipboardHeld ? 1 : 0);
     EXPECT_TRUE(test::RunUntil([&] { return !f.Timer1.Enabled(); }));
-    EXPECT_EQ(log.take(), (std::vector<std::wstring>{texts::CountdownCaption(0), L"(hidden)", L"(shown)",
+    EXPECT_EQ(log.take(), (std::vector<std::wstring>{texts::CountdownCaption(0), L"(away)", L"(back)",
                                                      kTimerSetAndOff}));
     EXPECT_EQ(watcher.count(), clipboardHeld ? 2 : 0);
     EXPECT_EQ(f.tickCount, 0);

@@ -14,19 +14,6 @@
 
 namespace {
 
-// Alt and a key as the keyboard gives them: Alt down, the key down and up, Alt up.
-void AltWith(WORD key) {
-    INPUT in[4] = {};
-    for (INPUT& i : in) i.type = INPUT_KEYBOARD;
-    in[0].ki.wVk = VK_MENU;
-    in[1].ki.wVk = key;
-    in[2].ki.wVk = key;
-    in[2].ki.dwFlags = KEYEVENTF_KEYUP;
-    in[3].ki.wVk = VK_MENU;
-    in[3].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(4, in, sizeof(INPUT));
-}
-
 // Notes a menu opened on the test's thread, and closes it with Esc as the user would; the menu's
 // own loop holds that thread meanwhile.
 class MenuWatcher {
@@ -83,7 +70,7 @@ TEST_P(KeyboardAfter, TheFocusComesBackAndRealKeysReachTheMainWindow) {
     EXPECT_EQ(f.hsbDisplay.Value(), f.hsbDisplay.SmallChange());
 
     MenuWatcher menu;
-    AltWith('F');
+    test::AltWith('F');
     EXPECT_TRUE(test::RunUntil([&] { return menu.opened(); })) << "Alt+F opened no menu";
     test::Settle(300);
 }
@@ -119,7 +106,7 @@ void CaptureByAltR(frmCapture& f) {
     SetWindowPos(f.hWnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     test::Settle(100);
     const test::Pixels before = test::Snapshot(f.picDisplay);
-    AltWith('R');
+    test::AltWith('R');
     ASSERT_TRUE(test::RunUntil([&] { return test::Snapshot(f.picDisplay) != before && f.Visible(); }, 5000))
         << "Alt+R took no picture";
     test::Settle(300);

@@ -115,6 +115,9 @@ TEST_P(Handles, StayFlatOverManyOpeningsAndEveryIconIsGivenBack) {
     auto round = [&] {
         const std::vector<HICON> icons = c.openAndClose(f);
         platform::CollectUnloadedForms();  // as the program's message loop does after each message
+        // Counted with the main window wholly painted: a scroll bar keeps how it last drew itself,
+        // made as it paints, so a repaint still pending would leave that out of one count only.
+        RedrawWindow(f.hWnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         return icons;
     };
     // The first opening fills what lasts the whole run: the window class, cached brushes and icons.

@@ -18,6 +18,7 @@
 
 #include "app/Settings.h"
 #include "platform/Gdi.h"
+#include "app/frmAbout.h"
 #include "capture/frmSetTime.h"
 #include "output/frmFile.h"
 #include "output/frmView.h"
@@ -49,6 +50,12 @@ enum class Op : char {
     TimerDialog = 'T',  // the timer dialog: a = on, b = seconds; OK
     TimerCancel = 'Q',  // the timer dialog changed, then cancelled
     Tick = 'I',         // a tick of Timer1
+    Neighbour = 'O',    // a click on the other program's window: it takes the foreground
+    Back = 'B',         // a click back into the main window, restored first if it was minimized
+    Minimize = 'Z',     // the main window minimized; the other program takes the foreground
+    KeysDuring = 'Y',   // Alt+R typed as the Capture command runs: a second capture after it
+    TickInside = 'E',   // a tick while a window of ours is open: a = 0 About, 1 timer dialog, 2 message box,
+                        // 3 the preview (in selection mode; in whole-picture mode a plain tick)
 };
 
 struct Step {
@@ -86,11 +93,12 @@ struct Share {
     bool betweenDrags;
 };
 constexpr Share kShares[] = {
-    {Op::Press, 14, true},      {Op::Move, 26, false},       {Op::Hover, 4, false},    {Op::Release, 12, false},
+    {Op::Press, 13, true},      {Op::Move, 21, false},       {Op::Hover, 4, false},    {Op::Release, 10, false},
     {Op::LoseMouse, 4, false},  {Op::Scroll, 6, false},      {Op::Space, 4, false},    {Op::ClickAll, 3, false},
     {Op::Clear, 3, false},      {Op::Capture, 5, false},     {Op::Tick, 6, false},     {Op::SaveOk, 3, true},
     {Op::SaveCancel, 2, true},  {Op::SaveFail, 1, true},     {Op::Preview, 3, true},   {Op::TimerDialog, 2, true},
-    {Op::TimerCancel, 2, true},
+    {Op::TimerCancel, 1, true}, {Op::Neighbour, 1, true},    {Op::Back, 2, true},      {Op::Minimize, 1, true},
+    {Op::KeysDuring, 2, true},  {Op::TickInside, 3, true},
 };
 
 // Mostly mouse work over and beyond the picture, now and then a key, a command or a dialog.
@@ -110,6 +118,7 @@ std::vector<Step> Generate(uint32_t seed, int count) {
             case Op::Press: case Op::Move: case Op::Hover: case Op::Release: st.a = point(), st.b = point(); break;
             case Op::Scroll: st.a = pick(0, 3); break;
             case Op::TimerDialog: case Op::TimerCancel: st.a = pick(0, 1), st.b = pick(0, 4); break;
+            case Op::TickInside: st.a = pick(0, 3); break;
             default: break;
         }
         if (st.op == Op::Press) dragging = true;
@@ -131,6 +140,8 @@ struct Model {
     bool timerOn = false, counting = false;
     int seconds = 0, ticks = 0;
     std::wstring caption = texts::kProductTitle;
+    bool oursInFront = true;  // the user is in our window, not the other program's
+    bool minimized = false;
 
     void reset() {
         sx = sy = ex = ey = 0;
@@ -170,6 +181,8 @@ class Session {
 public:
     Session() : f_(test::StartMainWindow()) {
         test::Settle(100);
+        if (!neighbour_.started()) ADD_FAILURE() << "the other program did not start";
+        if (!test::ClickIntoTheMainWindow(f_)) ADD_FAILURE() << "a click did not bring the main window to the front";
         const test::Pixels start = test::Snapshot(f_.picDisplay);
         m_.base = start;
         background_ = start;
@@ -181,9 +194,18 @@ public:
 
     // Runs the steps; on the first broken invariant returns its index and says what broke.
     int play(const std::vector<Step>& steps, std::string& what, bool report) {
-        Counts first{}, settled{};
-        std::set<Op> seen;
+        // The soak's figures start once every kind of step has run: what a first step keeps for good
+        // (the display picture's pixels, a brush) is no growth.
+        Counts settled{}, warm{};
+        size_t warmStep = 0;
+        std::set<int> seen;
         for (size_t i = 0; i < steps.size(); ++i) {
+            // Each window a tick may come inside is a kind of its own, and so is Save As in each mode
+            // (the selection's is cut out through the buffer picture, whose pixels are made when first
+            // used): what it keeps, it keeps the first time.
+            const bool save = steps[i].op == Op::SaveOk || steps[i].op == Op::SaveFail;
+            const int kind = static_cast<int>(steps[i].op) * 8 + (steps[i].op == Op::TickInside ? steps[i].a : 0) +
+                             (save ? 4 * m_.mode : 0);
             apply(steps[i]);
             if (auto broken = check(); !broken.empty()) {
                 what = "step " + std::to_string(i + 1) + " (" + Text({steps[i]}) + "): " + broken;
@@ -191,12 +213,17 @@ public:
             }
             // Forms unloaded during the step go, as the program's own message loop lets them go.
             platform::CollectUnloadedForms();
+            // Counted with the window wholly painted: a scroll bar keeps how it last drew itself, made
+            // as it paints and dropped when its look may change, so a count taken while one bar had
+            // not painted again would stand lower than the rest and hide what a step kept.
+            RedrawWindow(f_.hWnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
             const Counts now = Measure();
-            if (i == 0) first = now;
             // The first step of each kind may make what the program keeps for good (a brush of a new
             // colour); from then on a step of that kind must leave the counts as they were, as each
             // step ends with only the main window open.
-            if (seen.insert(steps[i].op).second) {
+            if (seen.insert(kind).second) {
+                warm = now;
+                warmStep = i + 1;
                 settled.held.gdi = std::max(settled.held.gdi, now.held.gdi);
                 settled.held.user = std::max(settled.held.user, now.held.user);
                 settled.system.gdi = std::max(settled.system.gdi, now.system.gdi);
@@ -207,14 +234,14 @@ public:
                 return static_cast<int>(i);
             }
             if (report && i + 1 == steps.size())
-                std::printf("steps %zu\nat the start: %s\nat the end:   %s\n", steps.size(), first.text().c_str(),
-                            now.text().c_str());
+                std::printf("steps %zu\nevery kind of step had run once by step %zu\nthen:       %s\nat the end: %s\n",
+                            steps.size(), warmStep, warm.text().c_str(), now.text().c_str());
         }
         return -1;
     }
 
 private:
-    test::PatternWindow patternWindow_;  // beneath the main window: what every capture must see
+    test::Neighbour neighbour_;  // another program's window beneath ours: what every capture must see
     frmCapture& f_;
     Model m_;
     test::Pixels background_, pattern_;
@@ -240,17 +267,49 @@ private:
     }
     // The main window's Timer1 is never left running: the steps give the ticks.
     void stopRealTicks() { KillTimer(f_.hWnd(), f_.Timer1.id()); }
+    void captureCommand() {
+        if (m_.timerOn)
+            m_.counting = true;
+        else
+            captured();
+    }
+    void ticked() {
+        if (!m_.counting) return;
+        ++m_.ticks;
+        m_.caption = texts::CountdownCaption(m_.seconds - m_.ticks);
+        if (m_.ticks >= m_.seconds) {
+            m_.ticks = 0;
+            captured();
+            m_.counting = false;
+            m_.caption = texts::kTimerSetCaption;
+        }
+    }
+
+    // The user switches back to the program, as from a task list: the foreground's owner hands it
+    // over, and a minimized window is restored.
+    void comeBack() {
+        if (!neighbour_.HandForegroundTo(f_.hWnd()) && !m_.oursInFront)
+            stepFault_ = "the main window did not get the foreground back";
+        if (m_.minimized) ShowWindow(f_.hWnd(), SW_RESTORE);
+        test::Settle(50);
+        m_.oursInFront = true;
+        m_.minimized = false;
+    }
 
     void apply(const Step& st) {
+        // A dialog is opened from the program's own window: the user is back in it first.
+        switch (st.op) {
+            case Op::SaveOk: case Op::SaveCancel: case Op::SaveFail: case Op::Preview: case Op::TimerDialog:
+            case Op::TimerCancel: case Op::TickInside:
+                if (!m_.oursInFront || m_.minimized) comeBack();
+                break;
+            default: break;
+        }
         switch (st.op) {
             case Op::Capture:
                 Command(f_, f_.M_CAPTURE.id());
                 stopRealTicks();
-                if (m_.timerOn) {
-                    m_.counting = true;
-                } else {
-                    captured();
-                }
+                captureCommand();
                 break;
             case Op::Press:
                 SendMessageW(pic(), WM_LBUTTONDOWN, MK_LBUTTON, test::MouseLParam(st.a, st.b));
@@ -330,17 +389,83 @@ private:
             }
             case Op::Tick:
                 SendMessageW(f_.hWnd(), WM_TIMER, f_.Timer1.id(), 0);
-                if (!m_.counting) break;
-                ++m_.ticks;
-                m_.caption = texts::CountdownCaption(m_.seconds - m_.ticks);
-                if (m_.ticks >= m_.seconds) {
-                    m_.ticks = 0;
-                    captured();
-                    m_.counting = false;
-                    m_.caption = texts::kTimerSetCaption;
+                ticked();
+                break;
+            case Op::Neighbour:
+                // The user's click on it comes a moment after the last step, once that has settled.
+                test::Settle(100);
+                if (!neighbour_.Activate()) stepFault_ = "the other program did not take the foreground";
+                m_.oursInFront = false;
+                break;
+            case Op::Back: comeBack(); break;
+            case Op::Minimize:
+                ShowWindow(f_.hWnd(), SW_MINIMIZE);
+                test::Settle(100);
+                if (!neighbour_.Activate()) stepFault_ = "the other program did not take the foreground";
+                m_.oursInFront = false;
+                m_.minimized = true;
+                break;
+            case Op::KeysDuring: {
+                // Typed before the command's capture takes the window away, taken after it.
+                const bool typed = m_.oursInFront && !m_.minimized;
+                if (typed) test::AltWith('R');
+                Command(f_, f_.M_CAPTURE.id());
+                stopRealTicks();
+                captureCommand();
+                if (!typed) break;
+                test::RunUntil([] { return HIWORD(GetQueueStatus(QS_INPUT | QS_POSTMESSAGE)) == 0; }, 2000);
+                test::Settle(30);
+                stopRealTicks();
+                captureCommand();
+                break;
+            }
+            case Op::TickInside: tickInside(st.a); break;
+        }
+    }
+
+    // A tick (perhaps the countdown's last, which captures) while a window of ours is open: the
+    // windows stand, are active and have the keyboard as before, a modal form above the main window.
+    void tickInside(int which) {
+        auto tick = [&] {
+            const test::Desk before = test::LookAtTheDesk(neighbour_.hWnd());
+            SendMessageW(f_.hWnd(), WM_TIMER, f_.Timer1.id(), 0);
+            ticked();
+            test::Settle(30);
+            const test::Desk after = test::LookAtTheDesk(neighbour_.hWnd());
+            if (!(after == before)) stepFault_ = "a tick moved, restacked, activated or focused a window";
+            if (frmAbout* a = platform::Loaded<frmAbout>(); a && !test::StandsAbove(a->hWnd(), f_.hWnd()))
+                stepFault_ = "the About box is beneath the main window";
+        };
+        switch (which) {
+            case 0: {
+                test::ModalScript script({tick, [] { platform::Loaded<frmAbout>()->cmdOK_Click(); }});
+                Command(f_, f_.M_H_ABOUT.id());
+                if (!script.finished()) stepFault_ = "the About box was not driven through";
+                break;
+            }
+            case 1:
+                Command(f_, f_.M_O_TIMER.id());
+                tick();
+                if (frmSetTime* d = platform::Loaded<frmSetTime>()) d->cmdCancel_Click();
+                break;
+            case 2: {
+                test::ModalScript script(
+                    {tick, [] { PostMessageW(FindWindowW(L"#32770", texts::kProductTitle), WM_COMMAND, IDOK, 0); }});
+                platform::MsgBox(L"a message", MB_ICONEXCLAMATION);
+                if (!script.finished()) stepFault_ = "the message box was not driven through";
+                break;
+            }
+            default:
+                if (m_.mode != 0) {
+                    tick();
+                    break;
                 }
+                Clicked(f_, f_.cmdView);
+                tick();
+                if (frmView* v = platform::Loaded<frmView>()) v->Unload();
                 break;
         }
+        stopRealTicks();
     }
 
     void save(bool accept, bool failing) {
@@ -434,6 +559,15 @@ private:
             out << (m_.dragging ? "the drag lost the mouse" : "the picture holds the mouse after the drag");
         else if (!f_.Visible())
             out << "the main window is hidden";
+        else if ((f_.WindowState() == 1) != m_.minimized)
+            out << (m_.minimized ? "the main window is no longer minimized" : "the main window is minimized");
+        else if (m_.oursInFront && GetForegroundWindow() != f_.hWnd())
+            out << "the foreground is not the main window's";
+        else if (!m_.oursInFront && !neighbour_.IsForeground())
+            out << "the other program lost the foreground";
+        else if (HWND active = GetActiveWindow(), focus = GetFocus();
+                 m_.oursInFront && (!focus || (focus != active && !IsChild(active, focus))))
+            out << "the keyboard focus is not inside the active window";
         else
             return outline();
         return out.str();
@@ -583,7 +717,7 @@ bool HasADragInterruptedByAScroll(const std::vector<Step>& steps) {
 
 // The first seed whose forty steps break into a drag with a keyboard scroll and move on after it.
 TEST(Interleaving, ASeedWhoseDragAScrollBreaksIntoReplays) {
-    const std::vector<Step> steps = Generate(28, 40);
+    const std::vector<Step> steps = Generate(42, 40);
     ASSERT_TRUE(HasADragInterruptedByAScroll(steps)) << Text(steps);
     std::string what;
     EXPECT_EQ(Session().play(steps, what, false), -1) << what;

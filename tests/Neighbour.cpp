@@ -7,6 +7,7 @@
 //
 // NAME prefixes its events: NAME.Ready is set once the window is shown and painted, NAME.Activate
 // asks it to bring itself to the foreground (a click on it, without the mouse), NAME.Quit ends it.
+// A posted WM_APP + 2 hands the foreground to the window in its wParam, as switching back to it does.
 // With a delay it paints every uncovered part that long after it was uncovered: a slow program.
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +20,7 @@
 namespace {
 
 constexpr UINT kActivate = WM_APP + 1;
+constexpr UINT kHandOver = WM_APP + 2;  // wParam: the window to give the foreground to
 int paintDelay = 0;
 
 void PaintPattern(HWND hwnd, HDC dc, const RECT& r) {
@@ -49,6 +51,9 @@ LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case kActivate:
         SetForegroundWindow(hwnd);
         SetActiveWindow(hwnd);
+        return 0;
+    case kHandOver:
+        SetForegroundWindow(reinterpret_cast<HWND>(wp));
         return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
