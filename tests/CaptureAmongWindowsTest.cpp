@@ -197,6 +197,15 @@ bool WaitFor(const std::atomic<int>& count, int atLeast) {
     return count >= atLeast;
 }
 
+// The main window, settled, takes the keyboard with a click; the help file's opening is stood in for.
+bool TakeTheKeyboard(frmCapture& f) {
+    test::Settle(400);
+    if (!test::ClickIntoTheMainWindow(f)) return false;
+    test::Settle(400);
+    platform::SimulateHelp([](HWND, const char*, unsigned, ULONG_PTR) {});
+    return true;
+}
+
 // Alt+R starts a capture; while it has the windows away the user types Alt+R again, then Alt+F and
 // X. The keys wait for the capture's end: a second capture follows the first, then the program ends.
 TEST(KeysDuringACapture, AreTakenAfterItInTheOrderTheyCame) {
@@ -204,10 +213,7 @@ TEST(KeysDuringACapture, AreTakenAfterItInTheOrderTheyCame) {
     test::Neighbour neighbour(test::Neighbour::WholeScreen(), 300);
     ASSERT_TRUE(neighbour.started());
     frmCapture& f = test::StartMainWindow();
-    test::Settle(400);
-    ASSERT_TRUE(test::ClickIntoTheMainWindow(f));
-    test::Settle(400);
-    platform::SimulateHelp([](HWND, const char*, unsigned, ULONG_PTR) {});
+    ASSERT_TRUE(TakeTheKeyboard(f));
     const HWND main = f.hWnd();
     CaptureLog log(f);
 
@@ -250,14 +256,10 @@ TEST(KeysDuringACapture, AreTakenAfterItInTheOrderTheyCame) {
 // typing, so that a key may also come just as a capture ends. The keys wait for the capture's end:
 // a second capture follows the first, then the program ends.
 TEST(KeysDuringACapture, DISABLED_TypedKeyByKeyAreTakenAfterItInTheOrderTheyCame) {
-    // Slow to repaint, so that each capture lasts while keys are typed.
-    test::Neighbour neighbour(test::Neighbour::WholeScreen(), 300);
+    test::Neighbour neighbour;
     ASSERT_TRUE(neighbour.started());
     frmCapture& f = test::StartMainWindow();
-    test::Settle(400);
-    ASSERT_TRUE(test::ClickIntoTheMainWindow(f));
-    test::Settle(400);
-    platform::SimulateHelp([](HWND, const char*, unsigned, ULONG_PTR) {});
+    ASSERT_TRUE(TakeTheKeyboard(f));
     CaptureLog log(f);
     log.held = true;
 
