@@ -248,14 +248,11 @@ TEST(KeysDuringACapture, AreTakenAfterItInTheOrderTheyCame) {
     for (const test::Pixels& p : log.pictures) EXPECT_TRUE(test::ShowsThePattern(p));
 }
 
-// Not run yet: under Wine the keys typed while the windows are away are lost to the other program.
-// Wine unmaps a window that leaves the screen, the display server hands the keyboard to the window
-// under the pointer, and Wine queues each key for the thread of the window it came to.
 // Alt+R starts a capture; while it has the windows away the user types Alt+R again, and Alt+F
 // while the second one has them, then X once it is over: key by key, with the gaps of a person's
 // typing, so that a key may also come just as a capture ends. The keys wait for the capture's end:
 // a second capture follows the first, then the program ends.
-TEST(KeysDuringACapture, DISABLED_TypedKeyByKeyAreTakenAfterItInTheOrderTheyCame) {
+TEST(KeysDuringACapture, TypedKeyByKeyAreTakenAfterItInTheOrderTheyCame) {
     test::Neighbour neighbour;
     ASSERT_TRUE(neighbour.started());
     frmCapture& f = test::StartMainWindow();
