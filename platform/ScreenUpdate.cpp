@@ -40,7 +40,6 @@ RECT VirtualScreen() {
 }
 
 // Moved, and nothing else: the stacking, the size, the activation and the state stay as they are.
-constexpr UINT kMoveOnly = SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE;
 
 struct Collect {
     DWORD pid;
@@ -149,20 +148,21 @@ OffScreen::OffScreen() {
     focus_ = GetFocus();
     foreground_ = active_ && GetForegroundWindow() == active_;
     const RECT screen = VirtualScreen();
-    LONG leftmost = screen.right;
     for (HWND h : ours) {
         // One beyond every monitor already (Windows keeps minimized windows there) stays.
         RECT r{}, on{};
         if (!GetWindowRect(h, &r) || !IntersectRect(&on, &r, &screen)) continue;
         away_.push_back({h, r});
-        leftmost = std::min(leftmost, r.left);
         left_.push_back(on);
         shown_.push_back(ScreenPixels(on));
     }
-    // One shift for all, so that each stays where it stood beside the others; beyond the right edge
-    // of every monitor.
-    const LONG dx = screen.right - leftmost + 64;
-    for (const Away& a : away_) SetWindowPos(a.hwnd, nullptr, a.place.left + dx, a.place.top, 0, 0, kMoveOnly);
+    // Each keeps its place but shows nothing: an empty window region. Moved off the screen instead,
+    // a window is taken off the display by Wine, whose X server then hands the keyboard to the
+    // window under the pointer: keys typed meanwhile would go to another program.
+    for (const Away& a : away_) {
+        const HRGN none = CreateRectRgn(0, 0, 0, 0);
+        if (!SetWindowRgn(a.hwnd, none, TRUE)) DeleteObject(none);  // once set, the system owns it
+    }
     waitUntilGone();
 }
 
@@ -171,8 +171,9 @@ OffScreen::~OffScreen() {
         --offScreenDepth;
         return;
     }
+    // The program gives no window a region of its own, so none is whole again.
     for (const Away& a : away_)
-        if (IsWindow(a.hwnd)) SetWindowPos(a.hwnd, nullptr, a.place.left, a.place.top, 0, 0, kMoveOnly);
+        if (IsWindow(a.hwnd)) SetWindowRgn(a.hwnd, nullptr, TRUE);
     offScreenDepth = 0;
     for (const Deferred& d : std::exchange(deferred, {}))
         if (IsWindow(d.window)) PostMessageW(d.window, WM_COMMAND, d.wp, d.lp);

@@ -15,10 +15,10 @@ namespace platform {
 void WaitForScreenUpdate();
 
 // While one lives, no window of the program is on the screen: every visible top-level window of
-// this process moves out of every monitor's reach, in place in the stacking, keeping its state,
-// activation and keyboard focus, and the constructor returns once none of the pixels they showed
+// this process shows nothing (an empty window region), in its place and in place in the stacking,
+// keeping its state, activation and keyboard focus, and the constructor returns once none of the pixels they showed
 // can still be on the screen (or after kGoneLimitMs, when another program never repaints). The
-// destructor puts every window back where it was.
+// destructor makes every window whole again.
 //
 // Meanwhile only paints and messages sent by other threads run: keys, clicks and posted commands
 // wait in the queue and are taken afterwards, in the order they came.

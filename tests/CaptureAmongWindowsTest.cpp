@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "capture/frmSetTime.h"
 #include "output/frmFile.h"
 #include "output/frmView.h"
+#include "platform/ScreenUpdate.h"
 #include "tests/Fixtures.h"
 
 namespace {
@@ -113,7 +115,8 @@ TEST(CaptureBesideASlowProgram, WaitsUntilItHasRepaintedWhatOurWindowsUncovered)
     EXPECT_TRUE(test::ShowsThePattern(test::Snapshot(f.picDisplay)));
 }
 
-// What the main window went through: each capture's picture as it came back, and its end.
+// What the main window went through: each capture's picture as it came back, and its end. The
+// counts may be read from another thread.
 class CaptureLog {
 public:
     explicit CaptureLog(frmCapture& f) : f_(f) {
@@ -127,6 +130,9 @@ public:
     }
     std::vector<std::string> events;
     std::vector<test::Pixels> pictures;
+    std::atomic<int> gone{0}, back{0};  // how often the window left the screen, and came back
+    bool held = false;                  // each capture lasts until it is let go
+    std::atomic<int> letGo{0};          // how many captures may end
 
 private:
     static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
@@ -136,8 +142,13 @@ private:
             self->away_ = false;
             self->events.push_back("capture");
             self->pictures.push_back(test::Snapshot(self->f_.picDisplay));
-        } else if (m == WM_WINDOWPOSCHANGED && !test::OnTheScreen(h)) {
+            ++self->back;
+        } else if (m == WM_WINDOWPOSCHANGED && !test::OnTheScreen(h) && IsWindowVisible(h) && !self->away_) {
             self->away_ = true;
+            ++self->gone;
+            // A slow capture: it lasts, running only paints as it waits, until it is let go.
+            for (int t = 0; self->held && t < 1000 && self->letGo < self->gone; ++t)
+                platform::OffScreen::PumpPaintsOnly(5);
         }
         if (m == WM_DESTROY) self->events.push_back("exit");
         return CallWindowProcW(original, h, m, w, l);
@@ -148,6 +159,53 @@ private:
     bool away_ = false;
 };
 
+// One key going down or up, on its own, as a person's keyboard gives it: through the display
+// server (SendInput goes around it, and Wine sets its modifier keys to the display server's at each
+// change of focus there, so an Alt sent that way is let go of as a capture's windows leave and come
+// back). Returns once the system has the key.
+bool Key(WORD vk, bool up) {
+    const wchar_t* name = vk == VK_MENU ? L"alt" : nullptr;
+    const wchar_t letter[2] = {static_cast<wchar_t>(towlower(vk)), 0};
+    std::wstring command = std::wstring(L"Z:\\usr\\bin\\xdotool ") + (up ? L"keyup " : L"keydown ") + (name ? name : letter);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
+    if (pi.hProcess) CloseHandle(pi.hProcess);
+    if (pi.hThread) CloseHandle(pi.hThread);
+    for (int t = 0; t < 3000; ++t, Sleep(1))
+        if (((GetAsyncKeyState(vk) & 0x8000) != 0) != up) return true;
+    return false;
+}
+
+// Alt with `letter`, each key down and up on its own with a person's gaps between them;
+// `midway` runs once the letter is up, before Alt is.
+bool TypeAltWith(WORD letter, std::initializer_list<DWORD> gaps, const std::function<void()>& midway) {
+    auto gap = gaps.begin();
+    bool ok = Key(VK_MENU, false);
+    Sleep(*gap++);
+    ok = ok && Key(letter, false);
+    Sleep(*gap++);
+    ok = ok && Key(letter, true);
+    midway();
+    Sleep(*gap++);
+    return ok && Key(VK_MENU, true);
+}
+
+bool WaitFor(const std::atomic<int>& count, int atLeast) {
+    for (int t = 0; t < 5000 && count < atLeast; ++t) Sleep(1);
+    return count >= atLeast;
+}
+
+// The main window, settled, takes the keyboard with a click; the help file's opening is stood in for.
+bool TakeTheKeyboard(frmCapture& f) {
+    test::Settle(400);
+    if (!test::ClickIntoTheMainWindow(f)) return false;
+    test::Settle(400);
+    platform::SimulateHelp([](HWND, const char*, unsigned, ULONG_PTR) {});
+    return true;
+}
+
 // Alt+R starts a capture; while it has the windows away the user types Alt+R again, then Alt+F and
 // X. The keys wait for the capture's end: a second capture follows the first, then the program ends.
 TEST(KeysDuringACapture, AreTakenAfterItInTheOrderTheyCame) {
@@ -155,10 +213,7 @@ TEST(KeysDuringACapture, AreTakenAfterItInTheOrderTheyCame) {
     test::Neighbour neighbour(test::Neighbour::WholeScreen(), 300);
     ASSERT_TRUE(neighbour.started());
     frmCapture& f = test::StartMainWindow();
-    test::Settle(400);
-    ASSERT_TRUE(test::ClickIntoTheMainWindow(f));
-    test::Settle(400);
-    platform::SimulateHelp([](HWND, const char*, unsigned, ULONG_PTR) {});
+    ASSERT_TRUE(TakeTheKeyboard(f));
     const HWND main = f.hWnd();
     CaptureLog log(f);
 
@@ -188,6 +243,45 @@ TEST(KeysDuringACapture, AreTakenAfterItInTheOrderTheyCame) {
     platform::SimulateHelp({});
 
     ASSERT_TRUE(typed) << "the first capture never took the window away";
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"capture", "capture", "exit"}));
+    for (const test::Pixels& p : log.pictures) EXPECT_TRUE(test::ShowsThePattern(p));
+}
+
+// Alt+R starts a capture; while it has the windows away the user types Alt+R again, and Alt+F
+// while the second one has them, then X once it is over: key by key, with the gaps of a person's
+// typing, so that a key may also come just as a capture ends. The keys wait for the capture's end:
+// a second capture follows the first, then the program ends.
+TEST(KeysDuringACapture, TypedKeyByKeyAreTakenAfterItInTheOrderTheyCame) {
+    test::Neighbour neighbour;
+    ASSERT_TRUE(neighbour.started());
+    frmCapture& f = test::StartMainWindow();
+    ASSERT_TRUE(TakeTheKeyboard(f));
+    CaptureLog log(f);
+    log.held = true;
+
+    std::atomic<int> typed{0};
+    // Alt+R while the first capture has the window away, its Alt let go of just as that capture
+    // ends; Alt+F while the second one has it, the same way; X once it is over.
+    std::thread typist([&] {
+        if (!WaitFor(log.gone, 1)) return;
+        Sleep(30);
+        if (!TypeAltWith('R', {60, 25, 20}, [&] { log.letGo = 1; })) return;
+        typed = 1;
+        if (!WaitFor(log.gone, 2)) return;
+        Sleep(20);
+        if (!TypeAltWith('F', {40, 70, 30}, [&] { log.letGo = 2; })) return;
+        typed = 2;
+        if (!WaitFor(log.back, 2)) return;
+        Sleep(50);
+        if (Key('X', false) && (Sleep(45), Key('X', true))) typed = 3;
+    });
+    test::AltWith('R');
+    const bool ended = test::RunUntil([] { return platform::ProgramEnded(); }, 15000);
+    typist.join();
+    platform::SimulateHelp({});
+
+    EXPECT_EQ(typed, 3) << "a capture never took the window away, or never brought it back";
     EXPECT_TRUE(ended);
     EXPECT_EQ(log.events, (std::vector<std::string>{"capture", "capture", "exit"}));
     for (const test::Pixels& p : log.pictures) EXPECT_TRUE(test::ShowsThePattern(p));

@@ -13,7 +13,7 @@
 namespace {
 
 // What the main window is told, in order: the captions it is given, its hiding and showing, and
-// its moves off the screen and back (a capture takes it away and brings it back). Anything that
+// its leaving the screen and coming back (a capture takes it away and brings it back). Anything that
 // happens while Timer1 is off says so.
 class WindowLog {
 public:
@@ -32,10 +32,10 @@ private:
         WindowLog* self = current;
         if (m == WM_SETTEXT) self->note(reinterpret_cast<const wchar_t*>(l));
         if (m == WM_SHOWWINDOW) self->note(w ? L"(shown)" : L"(hidden)");
-        if (m == WM_WINDOWPOSCHANGED)
-            if (const auto* pos = reinterpret_cast<const WINDOWPOS*>(l); !(pos->flags & SWP_NOMOVE)) {
-                const int right = GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN);
-                self->note(pos->x >= right ? L"(away)" : L"(back)");
+        if (m == WM_WINDOWPOSCHANGED && IsWindowVisible(h))
+            if (const bool on = test::OnTheScreen(h); on != self->onScreen_) {
+                self->onScreen_ = on;
+                self->note(on ? L"(back)" : L"(away)");
             }
         return CallWindowProcW(self->original_, h, m, w, l);
     }
@@ -45,6 +45,7 @@ private:
     HWND hwnd_;
     const platform::Timer& timer_;
     WNDPROC original_;
+    bool onScreen_ = true;
     std::vector<std::wstring> events_;
 };
 
