@@ -31,14 +31,14 @@ void Surface::makePlain(int width, int height, uint32_t pixel) {
     plainPixel_ = pixel;
 }
 
-void Surface::SetPicture(const Picture& p) {
+void Surface::SetPicture(const Picture& p, SIZE drawnOver) {
     picture_ = p;
     if (!plain_ && p.bitmap() == image_.get()) return;  // the image is already this picture
     xorBoxes_.clear();
     if (plain_ && p.IsEmpty()) {
         plainPixel_ = ToPixel(back_);  // still one colour: the background's now
     } else {
-        held()->fill(ToPixel(back_));
+        held()->fillOutside(ToPixel(back_), drawnOver.cx, drawnOver.cy);
         if (const Bitmap* b = p.bitmap()) image_->copyFrom(*b);
     }
     Refresh();
