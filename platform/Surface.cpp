@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Numbers.h"
+#include "ScreenUpdate.h"
 
 namespace platform {
 
@@ -74,7 +75,9 @@ void Surface::fitImage(int width, int height) {
 void Surface::Refresh() {
     if (HWND w = containerWindow()) {
         InvalidateRect(w, nullptr, FALSE);
-        UpdateWindow(w);
+        // Off the screen for a capture, a paint now would show nothing: it waits, invalidated,
+        // until the window is back.
+        if (!OffScreen::UnderWay()) UpdateWindow(w);
     }
 }
 
