@@ -6,12 +6,14 @@
 namespace bench {
 namespace {
 std::wstring typed;
+std::function<void()> onShown;
 
 // Runs in the dialog's modal loop; waits there until the dialog is loaded.
 void CALLBACK AnswerDialog(HWND, UINT, UINT_PTR timer, DWORD) {
     frmFile* d = platform::Loaded<frmFile>();
     if (!d || !d->Visible()) return;
     KillTimer(nullptr, timer);
+    if (onShown) onShown();
     d->txtFile.SetText(typed);
     d->cmdOK_Click();
 }
@@ -21,8 +23,9 @@ void Command(frmCapture& f, const platform::MenuItem& item) {
     SendMessageW(f.hWnd(), WM_COMMAND, MAKEWPARAM(item.id(), 0), 0);
 }
 
-void SaveAs(frmCapture& f, const std::wstring& path) {
+void SaveAs(frmCapture& f, const std::wstring& path, std::function<void()> shown) {
     typed = path;
+    onShown = std::move(shown);
     SetTimer(nullptr, 0, 0, AnswerDialog);
     Command(f, f.M_F_SAVE);
 }

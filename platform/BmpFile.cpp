@@ -118,8 +118,9 @@ void SavePicture(const Picture& picture, const std::wstring& path) {
         write(&fh, sizeof(fh));
         write(&ih, sizeof(ih));
         GdiFlush();
-        // About 1 MB at a time: packed while it fits the cache, written from there.
-        const size_t rowsPerChunk = std::max<size_t>(1, (1u << 20) / stride);
+        // About 128 kB at a time: packed while it fits the cache, written from there. A larger
+        // buffer writes no faster and only raises the memory a save borrows.
+        const size_t rowsPerChunk = std::max<size_t>(1, (1u << 17) / stride);
         std::vector<uint8_t> buf(stride * rowsPerChunk, 0);
         for (int y = h - 1; y >= 0;) {
             size_t n = 0;

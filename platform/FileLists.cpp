@@ -181,22 +181,41 @@ bool MatchesAny(const std::wstring& name, const std::wstring& patterns) {
 
 // The shell's own small folder icons, closed and open, at the size the lists draw them. Read from the
 // shell's file as resources alone: asking the shell for them starts it up, and its icon cache with it,
-// which took 40 ms and more of the Save-As dialog's first opening. Borrowed: kept for the whole run.
+// which took 40 ms and more of the Save-As dialog's first opening. The file is let go as soon as the
+// icons are made from it: the pages of it that were read would stay in the process's memory.
+// Kept for the whole run.
 HICON FolderIcon(bool open, int size) {
     // The shell's icon numbers for a folder, closed and open.
     constexpr int kClosed = 4, kOpen = 5;
-    static HMODULE shell = LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     static int loadedSize = 0;
     static Icon closedIcon, openIcon;
-    if (shell && size != loadedSize) {
+    if (size != loadedSize) {
         loadedSize = size;
-        auto load = [&](int id) {
-            return Icon(static_cast<HICON>(LoadImageW(shell, MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
-        };
-        closedIcon = load(kClosed);
-        openIcon = load(kOpen);
+        closedIcon.reset();
+        openIcon.reset();
+        if (HMODULE shell = LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE)) {
+            auto load = [&](int id) {
+                return Icon(static_cast<HICON>(LoadImageW(shell, MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
+            };
+            closedIcon = load(kClosed);
+            openIcon = load(kOpen);
+            FreeLibrary(shell);
+        }
     }
     return open ? openIcon.get() : closedIcon.get();
+}
+
+// A drive list's entry for the drive whose root is `root` ("c:\"): "c:", with " [label]" after it
+// for a local disk that has a label.
+std::wstring DriveEntry(const wchar_t* root) {
+    std::wstring entry{static_cast<wchar_t>(std::towlower(root[0])), L':'};
+    // Only local disks are asked for their label: a floppy or a network drive could keep us waiting.
+    const UINT type = GetDriveTypeW(root);
+    wchar_t label[MAX_PATH + 1] = {};
+    if ((type == DRIVE_FIXED || type == DRIVE_RAMDISK) &&
+        GetVolumeInformationW(root, label, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0) && label[0])
+        entry += std::wstring(L" [") + label + L"]";
+    return entry;
 }
 
 // Enter in a list acts on its chosen entry as a double click does, rather than pressing the dialog's
@@ -242,7 +261,23 @@ void DriveListBox::build(int x, int y, int w, int h) {
     // A combo box's height includes its drop-down list; the closed box takes its height from the font.
     createStandard(WC_COMBOBOXW, 0, WS_CHILD | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, L"", x, y, w, h * 8,
                    parentWindow(), id_);
-    fill();
+    // Listing every drive with its label took a third of the building of the Save-As dialog; the
+    // closed box shows the chosen drive alone. A drive that is not there is left to the whole list.
+    listed_ = false;
+    if (drive_.size() < 2 || !(GetLogicalDrives() >> (std::towlower(drive_[0]) - L'a') & 1)) return fill();
+    QuietErrors quiet;
+    const wchar_t root[] = {drive_[0], L':', L'\\', L'\0'};
+    entries_.assign(1, DriveEntry(root));
+    drive_ = entries_[0];
+    SendMessageW(hWnd(), CB_RESETCONTENT, 0, 0);
+    SendMessageW(hWnd(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(drive_.c_str()));
+    SendMessageW(hWnd(), CB_SETCURSEL, 0, 0);
+}
+
+LRESULT DriveListBox::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    // Keys and the wheel move the choice through the closed box to the other drives.
+    if (msg == WM_KEYDOWN || msg == WM_CHAR || msg == WM_MOUSEWHEEL || msg == CB_GETCOUNT) listAll();
+    return defaultProc(msg, wp, lp);
 }
 
 int DriveListBox::indexOf(wchar_t letter) const {
@@ -256,16 +291,9 @@ void DriveListBox::fill() {
     entries_.clear();
     wchar_t buf[4 * 26 + 2] = {};
     const DWORD n = GetLogicalDriveStringsW(static_cast<DWORD>(std::size(buf)), buf);
-    for (const wchar_t* root = buf; root < buf + n && *root; root += wcslen(root) + 1) {
-        std::wstring entry{static_cast<wchar_t>(std::towlower(root[0])), L':'};
-        // Only local disks are asked for their label: a floppy or a network drive could keep us waiting.
-        const UINT type = GetDriveTypeW(root);
-        wchar_t label[MAX_PATH + 1] = {};
-        if ((type == DRIVE_FIXED || type == DRIVE_RAMDISK) &&
-            GetVolumeInformationW(root, label, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0) && label[0])
-            entry += std::wstring(L" [") + label + L"]";
-        entries_.push_back(std::move(entry));
-    }
+    for (const wchar_t* root = buf; root < buf + n && *root; root += wcslen(root) + 1)
+        entries_.push_back(DriveEntry(root));
+    listed_ = true;
     // The chosen drive keeps its place in the list even when it is gone, until another is chosen.
     const int chosen = drive_.empty() ? -1 : indexOf(drive_[0]);
     if (chosen >= 0)

@@ -23,18 +23,31 @@ public:
     // Chooses the drive named by the first two characters of `drive`. Raises RuntimeError when
     // they name no drive or the drive is not ready (no medium, gone); the choice then stays.
     void SetDrive(const std::wstring& drive);
-    int ListCount() const { return static_cast<int>(entries_.size()); }
-    const std::wstring& List(int index) const { return entries_.at(static_cast<size_t>(index)); }
+    int ListCount() {
+        listAll();
+        return static_cast<int>(entries_.size());
+    }
+    const std::wstring& List(int index) {
+        listAll();
+        return entries_.at(static_cast<size_t>(index));
+    }
     void onCommand(int code) override;
 
 protected:
     void build(int x, int y, int w, int h) override;
+    LRESULT onMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
     void fill();
+    // Every drive listed, once: the list opens with the chosen drive alone, which is all the closed
+    // box shows, and lists the others when they are first asked for.
+    void listAll() {
+        if (!listed_) fill();
+    }
     int indexOf(wchar_t letter) const;
     std::vector<std::wstring> entries_;
     std::wstring drive_;
+    bool listed_ = false;
 };
 
 // The path down to one directory, each level indented under the one above, then that directory's

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Drives the main window through a long random interleaving of user steps, checked against the
 # test's model after every step: 10000 steps (or the first argument) with a random seed (or
-# VISTREL_MODEL_SEED). Prints the seed, the step count and the handle and memory figures at the
-# start and the end; on a failure, the seed and the shortest failing step list for replay.
+# VISTREL_MODEL_SEED). Prints the seed, the step count and the handle and memory figures once every
+# kind of step has run and at the end; on a failure, the seed and the shortest failing step list for replay.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -21,9 +21,11 @@ vistrel_run bash -c 'wine "$1" --gtest_filter=Interleaving.RandomStepsKeepThePro
 
 # One line to end with. The system's own counts (GetGuiResources) read 0 under Wine, which does not
 # keep them; the held handles are those the program's owners count. Memory is the process's
-# committed bytes. Flat: handles no more at the end than at the start, memory less than 1 MiB more.
+# committed bytes. The figures start once every kind of step has run once, since a first step may make
+# what the program keeps for good (the display picture's pixels are made at the first capture).
+# Flat: handles no more at the end than then, memory less than 1 MiB more.
 awk -v status="$status" '
-  /^at the start:/ { sg = $4; su = $7; sm = $(NF - 1) }
+  /^then:/ { sg = $2; su = $5; sm = $(NF - 1) }
   /^at the end:/ { eg = $4; eu = $7; em = $(NF - 1) }
   END {
     if (status != 0 || em == "") {

@@ -49,10 +49,10 @@ struct Size {
 };
 void PrintTo(const Size& s, std::ostream* os) { *os << s.width << "x" << s.height; }
 
-// Widths on either side of the packers' steps (4 and 16 pixels), and rows that need 1, 2 or 3 bytes
-// of padding.
-const Size kSizes[] = {{1, 1},  {2, 3},  {3, 2},  {4, 1},  {5, 2},  {7, 1},  {15, 2}, {16, 3},
-                       {17, 2}, {19, 1}, {31, 2}, {32, 1}, {33, 3}, {47, 2}, {64, 2}, {107, 3}};
+// Widths on either side of the packers' steps (4 and 16 pixels), rows that need 1, 2 or 3 bytes
+// of padding, and pictures written in several buffers of rows (about 128 kB each), the last short.
+const Size kSizes[] = {{1, 1},  {2, 3},  {3, 2},  {4, 1},  {5, 2},  {7, 1},  {15, 2}, {16, 3},   {17, 2},
+                       {19, 1}, {31, 2}, {32, 1}, {33, 3}, {47, 2}, {64, 2}, {107, 3}, {1001, 100}, {3840, 25}};
 
 class BmpRows : public testing::TestWithParam<Size> {};
 

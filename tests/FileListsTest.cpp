@@ -1,8 +1,12 @@
 // The drive, directory and file lists: where they start, what they show, how they move.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "output/frmFile.h"
+#include "platform/Bitmap.h"
 #include "platform/Error.h"
+#include "platform/Metrics.h"
 #include "tests/Fixtures.h"
 
 namespace {
@@ -25,6 +29,107 @@ void DoubleClickEntry(const platform::DirListBox& list, const std::wstring& name
     ASSERT_GE(i, 0) << "no entry named " << std::string(name.begin(), name.end());
     test::ClickListItem(list.hWnd(), i, true);
     test::Settle(300);
+}
+
+// The shell's small folder icon `id` (4 closed, 5 open) at `size`, drawn on the list's background.
+test::Pixels ShellFolderIcon(int id, int size) {
+    HMODULE shell = LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    platform::Icon icon(shell ? static_cast<HICON>(LoadImageW(shell, MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, 0))
+                              : nullptr);
+    if (shell) FreeLibrary(shell);
+    platform::Bitmap b(size, size);
+    const RECT all{0, 0, size, size};
+    FillRect(b.dc(), &all, GetSysColorBrush(COLOR_WINDOW));
+    if (icon) DrawIconEx(b.dc(), 0, 0, icon.get(), size, size, 0, nullptr, DI_NORMAL);
+    GdiFlush();
+    test::Pixels p{size, size, {}};
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) p.data.push_back(b.pixel(x, y) & 0xFFFFFF);
+    return p;
+}
+
+// Where the list draws entry `i`'s icon, in the list's client coordinates.
+RECT IconPlace(const platform::DirListBox& list, int i, int size) {
+    RECT item{};
+    SendMessageW(list.hWnd(), LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    const int x = item.left + 2 + list.Entries()[static_cast<size_t>(i)].level * (size / 2 + 2);
+    const int y = item.top + (item.bottom - item.top - size) / 2;
+    return {x, y, x + size, y + size};
+}
+
+// The directory list's folders show the shell's own icons, open on the path down and closed below
+// it, the second time the dialog opens as the first.
+TEST(FileLists, TheDirectoryListShowsTheShellsFolderIconsAtEveryOpening) {
+    test::TempDir tmp;
+    tmp.makeDir(L"sub");
+    test::CurrentDirectory cd(tmp.path());
+    test::StartMainWindow();
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening == 0 ? "first opening" : "second opening");
+        frmFile& d = platform::Load<frmFile>();
+        d.Show();
+        test::Settle(100);
+        const int size = platform::SystemMetric(SM_CXSMICON, d.Dpi());
+        const auto& entries = d.DirFile.Entries();
+        ASSERT_GE(entries.size(), 3u);
+        ASSERT_FALSE(entries.back().open);
+        // The root, open and not chosen, and the last entry, closed ("sub").
+        for (int i : {0, static_cast<int>(entries.size()) - 1}) {
+            const test::Pixels expected = ShellFolderIcon(entries[static_cast<size_t>(i)].open ? 5 : 4, size);
+            ASSERT_NE(expected, ShellFolderIcon(entries[static_cast<size_t>(i)].open ? 4 : 5, size))
+                << "the shell's open and closed icons must differ for this to tell them apart";
+            EXPECT_EQ(test::ClientPixels(d.DirFile.hWnd(), IconPlace(d.DirFile, i, size)), expected) << "entry " << i;
+        }
+        d.Unload();
+    }
+}
+
+// The drives' letters as the system lists them: "c:", "z:".
+std::vector<std::wstring> DriveLetters() {
+    wchar_t buf[4 * 26 + 2] = {};
+    const DWORD n = GetLogicalDriveStringsW(static_cast<DWORD>(std::size(buf)), buf);
+    std::vector<std::wstring> letters;
+    for (const wchar_t* root = buf; root < buf + n && *root; root += wcslen(root) + 1)
+        letters.push_back({static_cast<wchar_t>(towlower(root[0])), L':'});
+    return letters;
+}
+
+// The drive list shows the chosen drive in its closed box, and every drive is there for the keys
+// that move the choice through the closed box and for whoever asks for the list.
+TEST(FileLists, TheClosedDriveListShowsTheChosenDriveAndKeysAndTheListReachEveryDrive) {
+    test::TempDir tmp;
+    test::CurrentDirectory cd(tmp.path());
+    test::StartMainWindow();
+    const std::vector<std::wstring> letters = DriveLetters();
+    ASSERT_GE(letters.size(), 2u) << "the prefix has C: and Z:";
+    {
+        frmFile& d = platform::Load<frmFile>();
+        d.Show();
+        test::Settle(100);
+        const std::wstring chosen = d.drvFile.Drive();
+        wchar_t shown[MAX_PATH] = {};
+        GetWindowTextW(d.drvFile.hWnd(), shown, MAX_PATH);
+        EXPECT_EQ(std::wstring(shown), chosen) << "the closed box shows the chosen drive";
+        const auto at = std::find(letters.begin(), letters.end(), chosen.substr(0, 2));
+        ASSERT_NE(at, letters.end());
+        // Down reaches the next drive, Up the one before when the chosen one is the last.
+        const bool last = at + 1 == letters.end();
+        const std::wstring next = last ? *(at - 1) : *(at + 1);
+        ASSERT_EQ(GetFocus(), d.drvFile.hWnd()) << "the drive list has the focus when the dialog opens";
+        test::PressKey(last ? VK_UP : VK_DOWN);
+        test::Settle(100);
+        EXPECT_EQ(d.drvFile.Drive().substr(0, 2), next);
+        EXPECT_EQ(towlower(d.DirFile.Path()[0]), next[0]) << "the directory list follows the drive";
+        d.Unload();
+    }
+    frmFile& d = platform::Load<frmFile>();
+    d.Show();
+    test::Settle(100);
+    std::vector<std::wstring> listed;
+    for (int i = 0; i < d.drvFile.ListCount(); ++i) listed.push_back(d.drvFile.List(i).substr(0, 2));
+    EXPECT_EQ(listed, letters);
+    EXPECT_EQ(SendMessageW(d.drvFile.hWnd(), CB_GETCOUNT, 0, 0), static_cast<LRESULT>(letters.size()));
+    d.Unload();
 }
 
 TEST(FileLists, StartAtTheCurrentDirectoryShowThePathDownAndOpenOnDoubleClickWithoutChangingIt) {

@@ -194,7 +194,10 @@ public:
 
     // Runs the steps; on the first broken invariant returns its index and says what broke.
     int play(const std::vector<Step>& steps, std::string& what, bool report) {
-        Counts first{}, settled{};
+        // The soak's figures start once every kind of step has run: what a first step keeps for good
+        // (the display picture's pixels, a brush) is no growth.
+        Counts settled{}, warm{};
+        size_t warmStep = 0;
         std::set<int> seen;
         for (size_t i = 0; i < steps.size(); ++i) {
             // Each window a tick may come inside is a kind of its own, and so is Save As in each mode
@@ -215,11 +218,12 @@ public:
             // not painted again would stand lower than the rest and hide what a step kept.
             RedrawWindow(f_.hWnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
             const Counts now = Measure();
-            if (i == 0) first = now;
             // The first step of each kind may make what the program keeps for good (a brush of a new
             // colour); from then on a step of that kind must leave the counts as they were, as each
             // step ends with only the main window open.
             if (seen.insert(kind).second) {
+                warm = now;
+                warmStep = i + 1;
                 settled.held.gdi = std::max(settled.held.gdi, now.held.gdi);
                 settled.held.user = std::max(settled.held.user, now.held.user);
                 settled.system.gdi = std::max(settled.system.gdi, now.system.gdi);
@@ -230,8 +234,8 @@ public:
                 return static_cast<int>(i);
             }
             if (report && i + 1 == steps.size())
-                std::printf("steps %zu\nat the start: %s\nat the end:   %s\n", steps.size(), first.text().c_str(),
-                            now.text().c_str());
+                std::printf("steps %zu\nevery kind of step had run once by step %zu\nthen:       %s\nat the end: %s\n",
+                            steps.size(), warmStep, warm.text().c_str(), now.text().c_str());
         }
         return -1;
     }

@@ -44,20 +44,18 @@ TEST_P(ScreenCopy, PutsEveryPixelWhereOneBitBltWould) {
     EXPECT_EQ(copied, inside) << "every pixel of the block the target holds is copied, and no other";
 }
 
-// A band is about a quarter of a megabyte of rows: 1000 pixels a row make bands of 65 rows, the last
-// one shorter.
+// A band is about 64 kB of rows: 300 pixels a row make bands of 54 rows, 1000 pixels bands of 16
+// rows, the last one shorter.
 INSTANTIATE_TEST_SUITE_P(
     Sizes, ScreenCopy,
-    testing::Values(CopyCase{"one_band", 300, 150, 300, 150, 300, 150},
+    testing::Values(CopyCase{"one_band", 300, 50, 300, 50, 300, 50},
                     CopyCase{"bands_with_a_short_last_one", 1000, 700, 1000, 700, 1000, 700},
-                    CopyCase{"band_edge_on_the_last_row", 1000, 521, 1000, 521, 1000, 521},
+                    CopyCase{"band_edge_on_the_last_row", 1000, 705, 1000, 705, 1000, 705},
                     CopyCase{"target_smaller_than_the_block", 1000, 700, 640, 333, 1000, 700},
                     CopyCase{"block_beyond_the_source", 500, 300, 1000, 700, 1000, 700},
                     CopyCase{"one_row_a_band", 70000, 3, 70000, 3, 70000, 3},
                     CopyCase{"nothing_asked", 100, 100, 100, 100, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
-
-}  // namespace
 
 // Before the copy, only what it does not cover is cleared: every pixel outside the block takes the
 // colour, every pixel inside keeps what it held.
@@ -96,3 +94,5 @@ INSTANTIATE_TEST_SUITE_P(
                     OutsideCase{"block_beyond_the_image", 300, 200, 1000, 700},
                     OutsideCase{"negative_block", 300, 200, -5, -5}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -15,12 +15,30 @@
 
 namespace {
 std::wstring mode, bmp;
+std::string steps;
+
+// The working set now and its peak so far, after one step of the run.
+void Step(const char* name) {
+    PROCESS_MEMORY_COUNTERS pmc{};
+    pmc.cb = sizeof(pmc);
+    GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof(pmc));
+    char line[160];
+    std::snprintf(line, sizeof(line), "step %s %lu %lu\n", name, static_cast<unsigned long>(pmc.WorkingSetSize),
+                  static_cast<unsigned long>(pmc.PeakWorkingSetSize));
+    steps += line;
+}
 
 // A timer of no delay falls due once the window has painted and nothing else is pending.
 void CALLBACK Act(HWND, UINT, UINT_PTR timer, DWORD) {
     KillTimer(nullptr, timer);
     frmCapture& f = *platform::Loaded<frmCapture>();
-    if (mode == L"capture-save") bench::CaptureAndSave(f, bmp);
+    Step("shown");
+    if (mode == L"capture-save") {
+        bench::Command(f, f.M_CAPTURE);
+        Step("captured");
+        bench::SaveAs(f, bmp, [] { Step("dialog"); });
+        Step("saved");
+    }
     bench::Command(f, f.M_F_EXIT);
 }
 }  // namespace
@@ -48,6 +66,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     if (FILE* out = _wfopen(report.c_str(), L"w")) {
         std::fprintf(out, "peak_working_set %lu\npeak_private %lu\n", static_cast<unsigned long>(pmc.PeakWorkingSetSize),
                      static_cast<unsigned long>(pmc.PeakPagefileUsage));
+        std::fputs(steps.c_str(), out);
         std::fclose(out);
     }
     return 0;
