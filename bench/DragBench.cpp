@@ -68,6 +68,10 @@ double Drag(frmCapture& f, const std::vector<Point>& path, bool repaint) {
 VISTREL_BENCH(Drag) {
     frmCapture& f = platform::Load<frmCapture>();
     f.Show();
+    // The window and its picture are given back as they were: the benchmarks after this one time
+    // the program as it starts, not a drag's leftovers.
+    const double left = f.Left(), top = f.Top(), width = f.Width(), height = f.Height();
+    const double boxWidth = f.picDisplay.Width(), boxHeight = f.picDisplay.Height();
     // A viewport of about 580 x 480 at the picture's top-left corner, where the drag runs; the
     // path stays inside both the viewport and the smaller picture.
     f.Move(0, 0, 760 * 15, 600 * 15);
@@ -87,6 +91,10 @@ VISTREL_BENCH(Drag) {
         smallDraw.push_back(Drag(f, path, false));
         UpdateWindow(f.picDisplay.hWnd());
     }
+    f.picDisplay.SetWidth(boxWidth);
+    f.picDisplay.SetHeight(boxHeight);
+    f.Move(left, top, width, height);
+    platform::DoEvents();
     auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];

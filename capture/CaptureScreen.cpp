@@ -38,11 +38,16 @@ void frmCapture::CaptureScreen() {
     } else {
         Palette palette(entries ? CreatePalette(pal) : nullptr);
         CloseClipboard();
-        picDisplay.SetPicture(ClipboardGetData(CF_PALETTE));
-        palette.reset();
         const int width = static_cast<int>(RoundEven(Screen::Width() / Screen::TwipsPerPixelX()));
         const int height = static_cast<int>(RoundEven(Screen::Height() / Screen::TwipsPerPixelY()));
-        CopyScreen(picDisplay.hDC(), screen.get(), width, height);
+        // The copy covers its block of the image: only the rest is cleared to the background first.
+        picDisplay.SetPicture(ClipboardGetData(CF_PALETTE), {width, height});
+        palette.reset();
+        // A copy the system refused in part: what it did not copy shows the background, as always.
+        if (!CopyScreen(picDisplay.hDC(), screen.get(), width, height)) {
+            picDisplay.SetPicture(Picture::Empty());
+            CopyScreen(picDisplay.hDC(), screen.get(), width, height);
+        }
         GdiFlush();
     }
 }

@@ -33,6 +33,15 @@ void Bitmap::fill(uint32_t pixel) {
     std::fill_n(bits_, static_cast<size_t>(width_) * height_, pixel);
 }
 
+void Bitmap::fillOutside(uint32_t pixel, int width, int height) {
+    if (empty()) return;
+    GdiFlush();
+    width = std::clamp(width, 0, width_);
+    height = std::clamp(height, 0, height_);
+    for (int y = 0; y < height; ++y) std::fill(row(y) + width, row(y) + width_, pixel);
+    std::fill(row(height), bits_ + static_cast<size_t>(width_) * height_, pixel);
+}
+
 void Bitmap::copyFrom(const Bitmap& src) {
     if (empty() || src.empty()) return;
     GdiFlush();

@@ -30,6 +30,8 @@ public:
     uint32_t pixel(int x, int y) const { return row(y)[x]; }
 
     void fill(uint32_t pixel);
+    // Fills what lies outside the block (0, 0)-(width, height).
+    void fillOutside(uint32_t pixel, int width, int height);
     // Copies `src` to (0, 0), cut off where either bitmap ends.
     void copyFrom(const Bitmap& src);
 

@@ -23,14 +23,16 @@ double Screen::TwipsPerPixelY() { return TwipsPerPixel(LOGPIXELSY); }
 double Screen::Width() { return (sim.w ? sim.w : GetSystemMetrics(SM_CXSCREEN)) * TwipsPerPixelX(); }
 double Screen::Height() { return (sim.h ? sim.h : GetSystemMetrics(SM_CYSCREEN)) * TwipsPerPixelY(); }
 
-void CopyScreen(HDC target, HDC screen, int width, int height) {
-    if (width <= 0 || height <= 0) return;
+bool CopyScreen(HDC target, HDC screen, int width, int height) {
+    if (width <= 0 || height <= 0) return true;
     // About 64 kB of 32-bit pixels a band (4 rows of a 3840-pixel screen): under Wine this is no
     // slower than one read of the whole screen, and what it borrows stays small (bands of 256 kB
     // left the process 0.4 MB larger for good).
     const int rows = std::max(1, (1 << 16) / (width * 4));
+    bool all = true;
     for (int y = 0; y < height; y += rows)
-        BitBlt(target, 0, y, width, std::min(rows, height - y), screen, 0, y, SRCCOPY);
+        all = BitBlt(target, 0, y, width, std::min(rows, height - y), screen, 0, y, SRCCOPY) && all;
+    return all;
 }
 
 void Screen::Simulate(int widthPixels, int heightPixels, double twipsPerPixel) {

@@ -20,6 +20,7 @@ struct Screen {
 // (0, 0), cut off where the target ends: the same pixels, copied in bands of rows. For each BitBlt
 // from the screen Wine reads the whole block into images of its own first; band by band, what it
 // borrows stays one band's worth instead of two screens'.
-void CopyScreen(HDC target, HDC screen, int width, int height);
+// Whether every band was copied.
+bool CopyScreen(HDC target, HDC screen, int width, int height);
 
 }  // namespace platform

@@ -46,11 +46,14 @@ struct Collect {
     std::vector<HWND>* ours;
 };
 
+// Visible first: most top-level windows are hidden, and each question about another program's
+// window is a trip to the window system.
 BOOL CALLBACK CollectOurs(HWND hwnd, LPARAM lp) {
     auto* c = reinterpret_cast<Collect*>(lp);
+    if (!IsWindowVisible(hwnd)) return TRUE;
     DWORD pid = 0;
     GetWindowThreadProcessId(hwnd, &pid);
-    if (pid == c->pid && IsWindowVisible(hwnd)) c->ours->push_back(hwnd);
+    if (pid == c->pid) c->ours->push_back(hwnd);
     return TRUE;
 }
 
@@ -75,10 +78,11 @@ BOOL CALLBACK CollectChild(HWND hwnd, LPARAM lp) {
 
 BOOL CALLBACK CollectBeneath(HWND hwnd, LPARAM lp) {
     auto* b = reinterpret_cast<Beneath*>(lp);
+    if (!IsWindowVisible(hwnd)) return TRUE;
     DWORD pid = 0;
     GetWindowThreadProcessId(hwnd, &pid);
     RECT r;
-    if (pid == b->pid || !IsWindowVisible(hwnd) || !GetWindowRect(hwnd, &r) || !Meets(*b->rects, r)) return TRUE;
+    if (pid == b->pid || !GetWindowRect(hwnd, &r) || !Meets(*b->rects, r)) return TRUE;
     b->windows.push_back(hwnd);
     EnumChildWindows(hwnd, CollectChild, lp);
     return TRUE;
@@ -91,15 +95,19 @@ std::vector<HWND> WindowsBeneath(const std::vector<RECT>& rects) {
     return b.windows;
 }
 
-// The screen's pixels over `r`.
-std::unique_ptr<Bitmap> ScreenPixels(const RECT& r) {
-    auto b = std::make_unique<Bitmap>(r.right - r.left, r.bottom - r.top);
-    if (b->empty()) return b;
+// The screen's pixels over `r`, into `b` (of the rectangle's size).
+void ReadScreen(Bitmap& b, const RECT& r) {
+    if (b.empty()) return;
     {
         const WindowDC screen(nullptr);
-        BitBlt(b->dc(), 0, 0, b->width(), b->height(), screen.get(), r.left, r.top, SRCCOPY);
+        BitBlt(b.dc(), 0, 0, b.width(), b.height(), screen.get(), r.left, r.top, SRCCOPY);
     }
     GdiFlush();
+}
+
+std::unique_ptr<Bitmap> ScreenPixels(const RECT& r) {
+    auto b = std::make_unique<Bitmap>(r.right - r.left, r.bottom - r.top);
+    ReadScreen(*b, r);
     return b;
 }
 
@@ -231,7 +239,9 @@ void OffScreen::waitUntilGone() const {
         const DWORD spent = GetTickCount() - start;
         return spent < kGoneLimitMs ? kGoneLimitMs - spent : 0;
     };
-    std::vector<std::unique_ptr<Bitmap>> last;
+    // Two reads of every place, the last and the one now, that take turns: each is made once.
+    std::vector<std::unique_ptr<Bitmap>> now, last;
+    bool haveLast = false;
     int unchanged = 0;
     while (left() > 0) {
         if (anyRepaintOwed(beneath)) {
@@ -240,17 +250,21 @@ void OffScreen::waitUntilGone() const {
         }
         roundTrip(beneath, left());
         if (anyRepaintOwed(beneath)) continue;
-        std::vector<std::unique_ptr<Bitmap>> now;
-        bool ours = false, same = last.size() == shown_.size();
+        bool ours = false, same = haveLast;
         for (size_t i = 0; i < shown_.size(); ++i) {
-            now.push_back(ScreenPixels(left_[i]));
+            if (now.size() == i) {
+                now.push_back(ScreenPixels(left_[i]));
+            } else {
+                ReadScreen(*now[i], left_[i]);
+            }
             ours = ours || AnyPixelAlike(*now[i], *shown_[i]);
             same = same && SamePixels(*now[i], *last[i]);
         }
         if (!ours) return;
         unchanged = same ? unchanged + 1 : 0;
         if (unchanged == 2) return;
-        last = std::move(now);
+        std::swap(now, last);
+        haveLast = true;
         PumpPaintsOnly(1);
     }
 }

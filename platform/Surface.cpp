@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Numbers.h"
+#include "ScreenUpdate.h"
 
 namespace platform {
 
@@ -31,14 +32,14 @@ void Surface::makePlain(int width, int height, uint32_t pixel) {
     plainPixel_ = pixel;
 }
 
-void Surface::SetPicture(const Picture& p) {
+void Surface::SetPicture(const Picture& p, SIZE drawnOver) {
     picture_ = p;
     if (!plain_ && p.bitmap() == image_.get()) return;  // the image is already this picture
     xorBoxes_.clear();
     if (plain_ && p.IsEmpty()) {
         plainPixel_ = ToPixel(back_);  // still one colour: the background's now
     } else {
-        held()->fill(ToPixel(back_));
+        held()->fillOutside(ToPixel(back_), drawnOver.cx, drawnOver.cy);
         if (const Bitmap* b = p.bitmap()) image_->copyFrom(*b);
     }
     Refresh();
@@ -74,7 +75,9 @@ void Surface::fitImage(int width, int height) {
 void Surface::Refresh() {
     if (HWND w = containerWindow()) {
         InvalidateRect(w, nullptr, FALSE);
-        UpdateWindow(w);
+        // Off the screen for a capture, a paint now would show nothing: it waits, invalidated,
+        // until the window is back.
+        if (!OffScreen::UnderWay()) UpdateWindow(w);
     }
 }
 

@@ -37,8 +37,10 @@ public:
     // through hDC() meanwhile shows.
     void SetAutoRedraw(bool on);
     // Setting the picture resets the persistent image to the background with the picture on it.
+    // `drawnOver`: the block from (0, 0) that the caller draws over whole at once next, which is
+    // left as it is (clearing it first is work nobody sees).
     const Picture& GetPicture() const { return picture_; }
-    void SetPicture(const Picture& p);
+    void SetPicture(const Picture& p, SIZE drawnOver = {0, 0});
     // The persistent image itself, as a picture.
     Picture Image() const { return Picture(held()); }
     // While AutoRedraw is on, the DC of the persistent image; otherwise the window's own DC (our
