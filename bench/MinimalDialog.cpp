@@ -51,7 +51,7 @@ std::wstring RunMinimalDialog(HWND owner, const std::wstring& text) {
     dialog = CreateWindowExW(ex, MAKEINTATOM(cls), L.form.caption, style, px(L.form.place.left), px(L.form.place.top),
                              outer.right - outer.left, outer.bottom - outer.top, owner, nullptr, nullptr, nullptr);
     struct Child {
-        const platform::ControlSpec& spec;
+        const platform::ControlSpec& design;
         const wchar_t* cls;
         DWORD style, ex;
         int id;
@@ -67,8 +67,8 @@ std::wstring RunMinimalDialog(HWND owner, const std::wstring& text) {
         {L.Label1, L"STATIC", 0, 0, 0},
     };
     for (const Child& c : children)
-        CreateWindowExW(c.ex, c.cls, c.spec.caption ? c.spec.caption : L"", WS_CHILD | WS_VISIBLE | c.style,
-                        px(c.spec.place.left), px(c.spec.place.top), px(c.spec.place.width), px(c.spec.place.height),
+        CreateWindowExW(c.ex, c.cls, c.design.caption ? c.design.caption : L"", WS_CHILD | WS_VISIBLE | c.style,
+                        px(c.design.place.left), px(c.design.place.top), px(c.design.place.width), px(c.design.place.height),
                         dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), nullptr, nullptr);
     EnableWindow(owner, FALSE);
     ShowWindow(dialog, SW_SHOW);

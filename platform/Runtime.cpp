@@ -116,8 +116,8 @@ bool ProgramEnded() { return ended; }
 
 const ProgramSpec& Program() { return program; }
 
-void InitApplication(const ProgramSpec& spec) {
-    program = spec;
+void InitApplication(const ProgramSpec& given) {
+    program = given;
     INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&icc);
 }
