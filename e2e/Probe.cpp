@@ -27,6 +27,16 @@ BOOL CALLBACK Visit(HWND h, LPARAM lp) {
     return TRUE;
 }
 
+BOOL CALLBACK PrintOurs(HWND h, LPARAM) {
+    wchar_t cls[64] = {};
+    char caption[128] = {};
+    GetClassNameW(h, cls, 64);
+    if (std::wstring(cls) != L"VistrelWindow") return TRUE;
+    GetWindowTextA(h, caption, sizeof caption);
+    std::printf(" \"%s\"%s", caption, IsWindowVisible(h) ? "" : " (hidden)");
+    return TRUE;
+}
+
 HWND FindDisplay() {
     HWND main = FindWindowW(L"VistrelWindow", L"Vistrel");
     if (!main) return nullptr;
@@ -41,7 +51,10 @@ int main(int argc, char** argv) {
     const std::string cmd = argc > 1 ? argv[1] : "";
     HWND display = FindDisplay();
     if (!display) {
-        std::printf("no display window\n");
+        // Say what there was instead, so that a failing run shows why.
+        std::printf("no display window; top-level windows of ours:");
+        EnumWindows(PrintOurs, 0);
+        std::printf("\n");
         return 2;
     }
     if (cmd == "front") {
