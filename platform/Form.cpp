@@ -244,12 +244,7 @@ void Form::Show(int modal) {
     const bool wasVisible = IsWindowVisible(hWnd());
     // The first showing lays the form out while it is still off the screen: its controls move and
     // take their ranges without painting, and the form paints once, laid out, when it shows.
-    // The first control in tab order is the one to be given the focus as the form activates, rather
-    // than the form itself first and the control after it.
-    if (!shownOnce_ && !wasVisible) {
-        raiseResize();
-        if (!focused_) focused_ = GetNextDlgTabItem(hWnd(), nullptr, FALSE);
-    }
+    if (!shownOnce_ && !wasVisible) raiseResize();
     // A hidden form comes back as it went, minimized or not (a capture hides and shows the main
     // window); a minimized one that was on the screen already is restored for the user to see.
     ShowWindow(hWnd(), wasVisible && IsIconic(hWnd()) ? SW_RESTORE : SW_SHOW);
