@@ -44,7 +44,7 @@ void frmCapture::CaptureScreen() {
         picDisplay.SetPicture(ClipboardGetData(CF_PALETTE), {width, height});
         palette.reset();
         // A copy the system refused in part: what it did not copy shows the background, as always.
-        if (!CopyScreen(picDisplay.hDC(), screen.get(), width, height)) {
+        if (!away.Copy([&] { return CopyScreen(picDisplay.hDC(), screen.get(), width, height); })) {
             picDisplay.SetPicture(Picture::Empty());
             CopyScreen(picDisplay.hDC(), screen.get(), width, height);
         }

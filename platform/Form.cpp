@@ -453,8 +453,7 @@ LRESULT Form::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
                 raiseResize();
             return 0;
         case kDpiChanged:
-            // Away from the screen for a capture, the window stands off every monitor for a moment
-            // and comes back to the one it left: it keeps its layout.
+            // Away from the screen for a capture, the window comes back where it was: it keeps its layout.
             if (OffScreen::UnderWay()) return 0;
             changeDpi(HIWORD(wp), *reinterpret_cast<const RECT*>(lp));
             return 0;

@@ -3,6 +3,7 @@
 #include "ScreenUpdate.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <utility>
@@ -111,9 +112,12 @@ std::unique_ptr<Bitmap> ScreenPixels(const RECT& r) {
     return b;
 }
 
-bool SamePixels(const Bitmap& a, const Bitmap& b) {
-    const size_t n = static_cast<size_t>(a.width()) * a.height();
-    return a.width() == b.width() && a.height() == b.height() && std::equal(a.bits(), a.bits() + n, b.bits());
+// Enough to tell two reads of the same place apart (FNV-1a over the pixels).
+uint64_t Digest(const Bitmap& b) {
+    const size_t n = static_cast<size_t>(b.width()) * b.height();
+    uint64_t h = 1469598103934665603ull;
+    for (size_t i = 0; i < n; ++i) h = (h ^ b.bits()[i]) * 1099511628211ull;
+    return h;
 }
 
 bool AnyPixelAlike(const Bitmap& a, const Bitmap& b) {
@@ -171,7 +175,6 @@ OffScreen::OffScreen() {
         const HRGN none = CreateRectRgn(0, 0, 0, 0);
         if (!SetWindowRgn(a.hwnd, none, TRUE)) DeleteObject(none);  // once set, the system owns it
     }
-    waitUntilGone();
 }
 
 OffScreen::~OffScreen() {
@@ -218,13 +221,13 @@ void OffScreen::roundTrip(const std::vector<HWND>& beneath, unsigned long millis
     }
 }
 
-void OffScreen::waitUntilGone() const {
+bool OffScreen::Copy(const std::function<bool()>& copy) const {
     PumpPaintsOnly(0);
-    if (left_.empty()) return;
+    if (left_.empty()) return copy();
     // The compositor holds every window's picture apart: its next frame is the screen without ours.
     if (Composited()) {
         FlushComposition();
-        return;
+        return copy();
     }
     // Without one, what our windows uncovered is the other windows' to repaint. The system marks it
     // in their update regions (at once on Windows; under Wine only once their thread has read the
@@ -233,16 +236,21 @@ void OffScreen::waitUntilGone() const {
     // and either no pixel of ours is left on the screen or the screen over our places stayed the
     // same across two more answers a moment apart (what still matches ours is what lies beneath:
     // some systems push a thread's drawing out only as it goes idle, just after it answered).
+    //
+    // The first moment apart is spent on the copy itself. A pixel only ever goes from ours to theirs,
+    // so a copy taken between two reads that found the same pixels holds those pixels too.
     const std::vector<HWND> beneath = WindowsBeneath(left_);
     const DWORD start = GetTickCount();
     auto left = [&]() -> unsigned long {
         const DWORD spent = GetTickCount() - start;
         return spent < kGoneLimitMs ? kGoneLimitMs - spent : 0;
     };
-    // Two reads of every place, the last and the one now, that take turns: each is made once.
-    std::vector<std::unique_ptr<Bitmap>> now, last;
-    bool haveLast = false;
-    int unchanged = 0;
+    // One read of each place, made once; of the read before, only a digest.
+    std::vector<std::unique_ptr<Bitmap>> now;
+    std::vector<uint64_t> last(shown_.size());
+    int reads = 0, runStart = 0, copiedAfter = -1;
+    bool copied = false;
+    auto copyHolds = [&] { return copiedAfter >= runStart; };
     while (left() > 0) {
         if (anyRepaintOwed(beneath)) {
             PumpPaintsOnly(1);
@@ -250,7 +258,7 @@ void OffScreen::waitUntilGone() const {
         }
         roundTrip(beneath, left());
         if (anyRepaintOwed(beneath)) continue;
-        bool ours = false, same = haveLast;
+        bool ours = false, same = reads > 0;
         for (size_t i = 0; i < shown_.size(); ++i) {
             if (now.size() == i) {
                 now.push_back(ScreenPixels(left_[i]));
@@ -258,15 +266,21 @@ void OffScreen::waitUntilGone() const {
                 ReadScreen(*now[i], left_[i]);
             }
             ours = ours || AnyPixelAlike(*now[i], *shown_[i]);
-            same = same && SamePixels(*now[i], *last[i]);
+            const uint64_t digest = Digest(*now[i]);
+            same = same && digest == last[i];
+            last[i] = digest;
         }
-        if (!ours) return;
-        unchanged = same ? unchanged + 1 : 0;
-        if (unchanged == 2) return;
-        std::swap(now, last);
-        haveLast = true;
-        PumpPaintsOnly(1);
+        if (!same) runStart = reads;
+        ++reads;
+        if (!ours || reads - runStart == 3) return copyHolds() ? copied : copy();
+        if (copiedAfter < 0) {
+            copied = copy();
+            copiedAfter = reads - 1;
+        } else {
+            PumpPaintsOnly(1);
+        }
     }
+    return copy();
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // Waiting until what was drawn has reached the screen, and every window of the program off the
 // screen for a copy of it and back as it was.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,8 +17,8 @@ void WaitForScreenUpdate();
 
 // While one lives, no window of the program is on the screen: every visible top-level window of
 // this process shows nothing (an empty window region), in its place and in place in the stacking,
-// keeping its state, activation and keyboard focus, and the constructor returns once none of the pixels they showed
-// can still be on the screen (or after kGoneLimitMs, when another program never repaints). The
+// keeping its state, activation and keyboard focus. `Copy` reads the screen once none of the pixels
+// they showed can still be there (or after kGoneLimitMs, when another program never repaints). The
 // destructor makes every window whole again.
 //
 // Meanwhile only paints and messages sent by other threads run: keys, clicks and posted commands
@@ -28,6 +29,10 @@ public:
     ~OffScreen();
     OffScreen(const OffScreen&) = delete;
     OffScreen& operator=(const OffScreen&) = delete;
+
+    // Runs `copy` at a moment when no pixel of the windows is left on the screen, and returns what it
+    // returned. It may run more than once; the last run counts.
+    bool Copy(const std::function<bool()>& copy) const;
 
     // Whether the program's windows are away right now.
     static bool UnderWay();
@@ -46,7 +51,7 @@ private:
         HWND hwnd;
         RECT place;  // where it stood, in screen pixels
     };
-    void waitUntilGone() const;
+
     // Whether any of `beneath` still has to repaint part of what the windows left.
     bool anyRepaintOwed(const std::vector<HWND>& beneath) const;
     // Sends each of their threads a message and waits for the answer: it has finished its paint.

@@ -15,6 +15,7 @@
 #include "capture/frmSetTime.h"
 #include "output/frmFile.h"
 #include "output/frmView.h"
+#include "platform/Screen.h"
 #include "platform/ScreenUpdate.h"
 #include "tests/Fixtures.h"
 
@@ -113,6 +114,54 @@ TEST(CaptureBesideASlowProgram, WaitsUntilItHasRepaintedWhatOurWindowsUncovered)
 
     f.M_CAPTURE_Click();
     EXPECT_TRUE(test::ShowsThePattern(test::Snapshot(f.picDisplay)));
+}
+
+// Our window shows what lies beneath it, so no pixel tells ours from theirs and the copy waits for the
+// screen to stay the same; the screen changes while the first copy is taken: that copy is not kept.
+TEST(CaptureBesideASlowProgram, TakesTheCopyAgainWhenTheScreenChangedWhileItWasTaken) {
+    test::Neighbour neighbour;
+    ASSERT_TRUE(neighbour.started());
+    const test::PatternWindow alike;  // ours, the neighbour's pixels exactly
+    test::Settle(300);
+
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    wc.lpszClassName = L"VistrelTestLate";
+    RegisterClassW(&wc);
+    const RECT late{100, 80, 260, 200};
+    HWND shownLate = nullptr;
+    auto blackOnTheScreen = [&] {
+        const platform::WindowDC screen(nullptr);
+        return (GetPixel(screen.get(), (late.left + late.right) / 2, (late.top + late.bottom) / 2) & 0xFFFFFF) == 0;
+    };
+
+    platform::Bitmap copy(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    int runs = 0;
+    {
+        const platform::OffScreen away;
+        away.Copy([&] {
+            ++runs;
+            const platform::WindowDC screen(nullptr);
+            const bool all = platform::CopyScreen(copy.dc(), screen.get(), copy.width(), copy.height());
+            GdiFlush();
+            if (!shownLate) {
+                // A window that came after ours left: not one of those the copy waits for.
+                shownLate = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOPMOST, wc.lpszClassName, L"late",
+                                            WS_POPUP | WS_VISIBLE, late.left, late.top, late.right - late.left,
+                                            late.bottom - late.top, nullptr, nullptr, wc.hInstance, nullptr);
+                EXPECT_TRUE(test::RunUntil(blackOnTheScreen)) << "the late window never showed";
+            }
+            return all;
+        });
+    }
+    DestroyWindow(shownLate);
+    UnregisterClassW(wc.lpszClassName, wc.hInstance);
+    EXPECT_GE(runs, 2);
+    EXPECT_EQ(copy.pixel((late.left + late.right) / 2, (late.top + late.bottom) / 2) & 0xFFFFFF, 0u)
+        << "the copy kept was taken before the screen last changed";
+    EXPECT_EQ(copy.pixel(late.left - 10, late.top - 10) & 0xFFFFFF, test::PatternPixel(late.left - 10, late.top - 10) & 0xFFFFFF);
 }
 
 // What the main window went through: each capture's picture as it came back, and its end. The
