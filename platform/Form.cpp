@@ -387,6 +387,21 @@ void Form::onTimer(UINT_PTR id) {
 }
 
 LRESULT Form::onNcCalcSize(WPARAM wp, LPARAM lp) {
+    // A capture's change of window region keeps the frame: the client area stays where it is, and
+    // the system does not measure the menu bar again (a millisecond each way under Wine).
+    if (wp && OffScreen::UnderWay()) {
+        RECT& proposed = reinterpret_cast<NCCALCSIZE_PARAMS*>(lp)->rgrc[0];
+        RECT window{}, client{};
+        const HWND parent = GetAncestor(hWnd(), GA_PARENT);
+        if (GetWindowRect(hWnd(), &window) && GetClientRect(hWnd(), &client)) {
+            MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&window), 2);
+            MapWindowPoints(hWnd(), parent, reinterpret_cast<POINT*>(&client), 2);
+            if (EqualRect(&proposed, &window)) {
+                proposed = client;
+                return 0;
+            }
+        }
+    }
     const LRESULT result = defaultProc(WM_NCCALCSIZE, wp, lp);
     if (!FramesSimulated() || !wp) return result;
     // The frame of the system being stood in for, round the client area the real frame left.
