@@ -474,6 +474,10 @@ LRESULT Form::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_NCCALCSIZE:
             return onNcCalcSize(wp, lp);
+        case WM_NCPAINT:
+            // A frame nobody can see; the window's coming back draws it whole.
+            if (OffScreen::IsAway(hWnd())) return 0;
+            return defaultProc(msg, wp, lp);
         case WM_PAINT:
             paint();
             return 0;

@@ -27,6 +27,7 @@ void FlushComposition() {
 }
 
 int offScreenDepth = 0;
+const std::vector<HWND>* awayNow = nullptr;  // the windows emptied of their regions, while they are away
 
 struct Deferred {
     HWND window;
@@ -138,6 +139,10 @@ void WaitForScreenUpdate() {
 
 bool OffScreen::UnderWay() { return offScreenDepth > 0; }
 
+bool OffScreen::IsAway(HWND window) {
+    return awayNow && std::find(awayNow->begin(), awayNow->end(), window) != awayNow->end();
+}
+
 void OffScreen::Defer(HWND window, WPARAM wp, LPARAM lp) { deferred.push_back({window, wp, lp}); }
 
 void OffScreen::PumpPaintsOnly(unsigned long milliseconds) {
@@ -171,6 +176,8 @@ OffScreen::OffScreen() {
     // Each keeps its place but shows nothing: an empty window region. Moved off the screen instead,
     // a window is taken off the display by Wine, whose X server then hands the keyboard to the
     // window under the pointer: keys typed meanwhile would go to another program.
+    for (const Away& a : away_) awayHwnds_.push_back(a.hwnd);
+    awayNow = &awayHwnds_;
     for (const Away& a : away_) {
         const HRGN none = CreateRectRgn(0, 0, 0, 0);
         if (!SetWindowRgn(a.hwnd, none, TRUE)) DeleteObject(none);  // once set, the system owns it
@@ -182,6 +189,7 @@ OffScreen::~OffScreen() {
         --offScreenDepth;
         return;
     }
+    awayNow = nullptr;
     // The program gives no window a region of its own, so none is whole again.
     for (const Away& a : away_)
         if (IsWindow(a.hwnd)) SetWindowRgn(a.hwnd, nullptr, TRUE);

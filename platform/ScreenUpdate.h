@@ -36,6 +36,9 @@ public:
 
     // Whether the program's windows are away right now.
     static bool UnderWay();
+    // Whether `window` shows nothing now, being one of them: what it draws cannot be seen, and it is
+    // drawn whole again when it comes back.
+    static bool IsAway(HWND window);
     // The longest the constructor waits for other programs to repaint what the windows uncovered.
     static constexpr unsigned long kGoneLimitMs = 1000;
 
@@ -58,6 +61,7 @@ private:
     void roundTrip(const std::vector<HWND>& beneath, unsigned long milliseconds) const;
 
     std::vector<Away> away_;
+    std::vector<HWND> awayHwnds_;
     std::vector<RECT> left_;                       // where the windows stood on the screen
     std::vector<std::unique_ptr<Bitmap>> shown_;  // what they showed there
     HWND active_ = nullptr, focus_ = nullptr;

@@ -164,6 +164,31 @@ TEST(CaptureBesideASlowProgram, TakesTheCopyAgainWhenTheScreenChangedWhileItWasT
     EXPECT_EQ(copy.pixel(late.left - 10, late.top - 10) & 0xFFFFFF, test::PatternPixel(late.left - 10, late.top - 10) & 0xFFFFFF);
 }
 
+// While away a window's frame is not drawn (nobody could see it); coming back, it is drawn whole.
+TEST(WindowsAwayForACapture, HaveTheirFramesDrawnAgainOnlyOnceTheyAreBack) {
+    test::Neighbour neighbour;
+    ASSERT_TRUE(neighbour.started());
+    frmCapture& f = test::StartMainWindow();
+    test::Settle(200);
+    static std::vector<bool> framesAway;  // for each frame drawing asked for: whether the window was away
+    framesAway.clear();
+    static WNDPROC original = nullptr;
+    original = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+        f.hWnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+            if (m == WM_NCPAINT) framesAway.push_back(platform::OffScreen::IsAway(h));
+            return CallWindowProcW(original, h, m, w, l);
+        })));
+    {
+        const platform::OffScreen away;
+        EXPECT_TRUE(platform::OffScreen::IsAway(f.hWnd()));
+        EXPECT_FALSE(platform::OffScreen::IsAway(neighbour.hWnd()));
+    }
+    SetWindowLongPtrW(f.hWnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+    EXPECT_FALSE(platform::OffScreen::IsAway(f.hWnd()));
+    ASSERT_FALSE(framesAway.empty()) << "the frame was never drawn again";
+    EXPECT_FALSE(framesAway.back()) << "the last drawing of the frame came while the window was away";
+}
+
 // What the main window went through: each capture's picture as it came back, and its end. The
 // counts may be read from another thread.
 class CaptureLog {
