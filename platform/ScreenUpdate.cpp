@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "Runtime.h"
+#include "Screen.h"
 #include "SystemFunction.h"
 
 namespace platform {
@@ -102,7 +103,7 @@ void ReadScreen(Bitmap& b, const RECT& r) {
     if (b.empty()) return;
     {
         const WindowDC screen(nullptr);
-        BitBlt(b.dc(), 0, 0, b.width(), b.height(), screen.get(), r.left, r.top, SRCCOPY);
+        CopyScreen(b.dc(), {0, 0}, screen.get(), r);
     }
     GdiFlush();
 }
@@ -229,13 +230,20 @@ void OffScreen::roundTrip(const std::vector<HWND>& beneath, unsigned long millis
     }
 }
 
-bool OffScreen::Copy(const std::function<bool()>& copy) const {
+bool OffScreen::Copy(const PartCopy& copy) const {
+    // The copy in two halves: each is taken in one of the moments the wait has to let pass anyway.
+    constexpr int kParts = 2;
+    auto whole = [&] {
+        bool all = true;
+        for (int p = 0; p < kParts; ++p) all = copy(p, kParts) && all;
+        return all;
+    };
     PumpPaintsOnly(0);
-    if (left_.empty()) return copy();
+    if (left_.empty()) return whole();
     // The compositor holds every window's picture apart: its next frame is the screen without ours.
     if (Composited()) {
         FlushComposition();
-        return copy();
+        return whole();
     }
     // Without one, what our windows uncovered is the other windows' to repaint. The system marks it
     // in their update regions (at once on Windows; under Wine only once their thread has read the
@@ -245,8 +253,8 @@ bool OffScreen::Copy(const std::function<bool()>& copy) const {
     // same across two more answers a moment apart (what still matches ours is what lies beneath:
     // some systems push a thread's drawing out only as it goes idle, just after it answered).
     //
-    // The first moment apart is spent on the copy itself. A pixel only ever goes from ours to theirs,
-    // so a copy taken between two reads that found the same pixels holds those pixels too.
+    // The moments apart are spent on the copy itself, a half each. A pixel only ever goes from ours
+    // to theirs, so a half copied between two reads that found the same pixels holds those pixels.
     const std::vector<HWND> beneath = WindowsBeneath(left_);
     const DWORD start = GetTickCount();
     auto left = [&]() -> unsigned long {
@@ -256,9 +264,15 @@ bool OffScreen::Copy(const std::function<bool()>& copy) const {
     // One read of each place, made once; of the read before, only a digest.
     std::vector<std::unique_ptr<Bitmap>> now;
     std::vector<uint64_t> last(shown_.size());
-    int reads = 0, runStart = 0, copiedAfter = -1;
-    bool copied = false;
-    auto copyHolds = [&] { return copiedAfter >= runStart; };
+    int reads = 0, runStart = 0;        // reads so far; the first of the last ones that found the same pixels
+    int copiedAfter[kParts] = {-1, -1};  // the read each half was last copied after
+    bool copied[kParts] = {false, false};
+    auto holds = [&](int p) { return copiedAfter[p] >= runStart; };
+    auto finish = [&] {
+        bool all = true;
+        for (int p = 0; p < kParts; ++p) all = (holds(p) ? copied[p] : copy(p, kParts)) && all;
+        return all;
+    };
     while (left() > 0) {
         if (anyRepaintOwed(beneath)) {
             PumpPaintsOnly(1);
@@ -280,15 +294,17 @@ bool OffScreen::Copy(const std::function<bool()>& copy) const {
         }
         if (!same) runStart = reads;
         ++reads;
-        if (!ours || reads - runStart == 3) return copyHolds() ? copied : copy();
-        if (copiedAfter < 0) {
-            copied = copy();
-            copiedAfter = reads - 1;
+        if (!ours || reads - runStart == 3) return finish();
+        int next = 0;
+        while (next < kParts && holds(next)) ++next;
+        if (next < kParts) {
+            copied[next] = copy(next, kParts);
+            copiedAfter[next] = reads - 1;
         } else {
             PumpPaintsOnly(1);
         }
     }
-    return copy();
+    return whole();
 }
 
 }  // namespace platform

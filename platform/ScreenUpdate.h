@@ -30,9 +30,12 @@ public:
     OffScreen(const OffScreen&) = delete;
     OffScreen& operator=(const OffScreen&) = delete;
 
-    // Runs `copy` at a moment when no pixel of the windows is left on the screen, and returns what it
-    // returned. It may run more than once; the last run counts.
-    bool Copy(const std::function<bool()>& copy) const;
+    // A copy of the screen in parts: `copy(part, parts)` copies part `part` (from 0) of `parts`, which
+    // together make the whole.
+    using PartCopy = std::function<bool(int part, int parts)>;
+    // Runs `copy` for every part at moments when no pixel of the windows is left on the screen, and
+    // says whether every part was copied. A part may be copied more than once; the last copy counts.
+    bool Copy(const PartCopy& copy) const;
 
     // Whether the program's windows are away right now.
     static bool UnderWay();

@@ -138,13 +138,14 @@ TEST(CaptureBesideASlowProgram, TakesTheCopyAgainWhenTheScreenChangedWhileItWasT
     };
 
     platform::Bitmap copy(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-    int runs = 0;
+    int lateHalfCopies = 0;  // copies of the half the late window shows in
     {
         const platform::OffScreen away;
-        away.Copy([&] {
-            ++runs;
+        away.Copy([&](int part, int parts) {
+            const int top = copy.height() * part / parts, bottom = copy.height() * (part + 1) / parts;
+            lateHalfCopies += top <= late.top && late.bottom <= bottom;
             const platform::WindowDC screen(nullptr);
-            const bool all = platform::CopyScreen(copy.dc(), screen.get(), copy.width(), copy.height());
+            const bool all = platform::CopyScreen(copy.dc(), {0, top}, screen.get(), {0, top, copy.width(), bottom});
             GdiFlush();
             if (!shownLate) {
                 // A window that came after ours left: not one of those the copy waits for.
@@ -158,7 +159,7 @@ TEST(CaptureBesideASlowProgram, TakesTheCopyAgainWhenTheScreenChangedWhileItWasT
     }
     DestroyWindow(shownLate);
     UnregisterClassW(wc.lpszClassName, wc.hInstance);
-    EXPECT_GE(runs, 2);
+    EXPECT_GE(lateHalfCopies, 2);
     EXPECT_EQ(copy.pixel((late.left + late.right) / 2, (late.top + late.bottom) / 2) & 0xFFFFFF, 0u)
         << "the copy kept was taken before the screen last changed";
     EXPECT_EQ(copy.pixel(late.left - 10, late.top - 10) & 0xFFFFFF, test::PatternPixel(late.left - 10, late.top - 10) & 0xFFFFFF);
