@@ -221,18 +221,20 @@ std::wstring DriveEntry(const wchar_t* root) {
 // Enter in a list acts on its chosen entry as a double click does, rather than pressing the dialog's
 // default button: while an entry is chosen the list asks for the key when the dialog offers it,
 // takes the key going down as a double click, and drops the character that follows. The result of
-// each of those messages; nothing for any other. `standard` is the list's own answer.
-std::optional<LRESULT> OnEnter(Control& list, bool chosen, UINT msg, WPARAM wp, LPARAM lp,
+// each of those messages; nothing for any other. `standard` is the list's own answer. `chosen` is
+// asked only for those messages: asking the list from inside its own procedure for every message
+// would ask it again from inside that question, without end.
+std::optional<LRESULT> OnEnter(Control& list, const std::function<bool()>& chosen, UINT msg, WPARAM wp, LPARAM lp,
                                const std::function<LRESULT()>& standard) {
     switch (msg) {
         case WM_GETDLGCODE: {
             const auto* m = reinterpret_cast<const MSG*>(lp);
             if (!m || m->message != WM_KEYDOWN || m->wParam != VK_RETURN) return std::nullopt;
-            return standard() | (chosen ? DLGC_WANTMESSAGE : 0);
+            return standard() | (chosen() ? DLGC_WANTMESSAGE : 0);
         }
         case WM_KEYDOWN:
             if (wp != VK_RETURN) return std::nullopt;
-            if (chosen) list.onCommand(LBN_DBLCLK);
+            if (chosen()) list.onCommand(LBN_DBLCLK);
             return 0;
         case WM_CHAR:
             if (wp != L'\r') return std::nullopt;
@@ -407,7 +409,7 @@ void DirListBox::onCommand(int code) {
 }
 
 LRESULT DirListBox::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
-    const bool chosen = SendMessageW(hWnd(), LB_GETCURSEL, 0, 0) >= 0;
+    const auto chosen = [&] { return SendMessageW(hWnd(), LB_GETCURSEL, 0, 0) >= 0; };
     if (const auto enter = OnEnter(*this, chosen, msg, wp, lp, [&] { return defaultProc(msg, wp, lp); })) return *enter;
     const LRESULT result = defaultProc(msg, wp, lp);
     if (msg == WM_SETFONT) {
@@ -514,7 +516,8 @@ LRESULT FileListBox::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK || (msg == WM_KEYDOWN && wp == VK_RETURN))
         clickedSincePress_ = false;
     // With no file chosen, Enter is left to the dialog.
-    if (const auto enter = OnEnter(*this, ListIndex() >= 0, msg, wp, lp, [&] { return defaultProc(msg, wp, lp); }))
+    if (const auto enter =
+            OnEnter(*this, [&] { return ListIndex() >= 0; }, msg, wp, lp, [&] { return defaultProc(msg, wp, lp); }))
         return *enter;
     return defaultProc(msg, wp, lp);
 }

@@ -84,6 +84,41 @@ TEST(FileLists, TheDirectoryListShowsTheShellsFolderIconsAtEveryOpening) {
     }
 }
 
+// Messages the window `counted` receives, sent from this thread while a hook counts them.
+int counted = 0;
+HWND countedWindow = nullptr;
+LRESULT CALLBACK CountSent(int code, WPARAM wp, LPARAM lp) {
+    if (code == HC_ACTION && reinterpret_cast<const CWPSTRUCT*>(lp)->hwnd == countedWindow) ++counted;
+    return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+// A list answers a message without asking itself anything first: asking it from inside its own
+// procedure for every message would ask again from inside that question, without end (a stack
+// overflow on Windows; Wine cuts it off at its nesting limit, after some hundred messages).
+TEST(FileLists, TheDirectoryAndFileListsAnswerAMessageWithoutSendingThemselvesMore) {
+    test::TempDir tmp;
+    tmp.makeDir(L"sub");
+    tmp.write(L"a.bmp", "x");
+    test::CurrentDirectory cd(tmp.path());
+    test::StartMainWindow();
+    frmFile& d = platform::Load<frmFile>();
+    d.Show();
+    test::Settle(100);
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, CountSent, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    for (HWND list : {d.DirFile.hWnd(), d.filFile.hWnd()}) {
+        for (UINT msg : {static_cast<UINT>(WM_NULL), static_cast<UINT>(LB_GETCOUNT)}) {
+            countedWindow = list;
+            counted = 0;
+            SendMessageW(list, msg, 0, 0);
+            EXPECT_EQ(counted, 1) << (list == d.DirFile.hWnd() ? "directory list" : "file list") << ", message " << msg;
+        }
+    }
+    countedWindow = nullptr;
+    UnhookWindowsHookEx(hook);
+    d.Unload();
+}
+
 // The drives' letters as the system lists them: "c:", "z:".
 std::vector<std::wstring> DriveLetters() {
     wchar_t buf[4 * 26 + 2] = {};
