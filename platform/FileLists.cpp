@@ -466,6 +466,9 @@ void FileListBox::SetPath(const std::wstring& path) {
 }
 
 void FileListBox::SetPattern(const std::wstring& pattern) {
+    // The pattern the list was read with already (a form's Load repeating its design) reads nothing
+    // again; Refresh does.
+    if (pattern == pattern_) return;
     pattern_ = pattern;
     fill();
 }

@@ -243,6 +243,56 @@ TEST(FileLists, SettingADirectoryRaisesChangeOnceAndAMissingOneRaisesAnErrorAndL
     EXPECT_EQ(d.DirFile.Path(), tmp.path());
 }
 
+std::vector<std::wstring> FilesListed(const platform::FileListBox& list) {
+    std::vector<std::wstring> files;
+    for (int i = 0; i < list.ListCount(); ++i) files.push_back(list.List(i));
+    return files;
+}
+
+// The file list shows what its pattern matches in the directory as it is when the list is read:
+// the dialog opens on the BMP files, another pattern lists the files of that one at once, and a
+// file made meanwhile shows after a new pattern or a Refresh.
+TEST(FileLists, TheFileListShowsWhatItsPatternMatchesAndReadsAgainForANewPatternOrARefresh) {
+    test::TempDir tmp;
+    for (const wchar_t* file : {L"b.bmp", L"A.BMP", L"d.txt"}) tmp.write(file, "x");
+    test::CurrentDirectory cd(tmp.path());
+    test::StartMainWindow();
+    frmFile& d = platform::Load<frmFile>();
+    d.Show();
+    test::Settle(100);
+    using Names = std::vector<std::wstring>;
+    EXPECT_EQ(FilesListed(d.filFile), (Names{L"A.BMP", L"b.bmp"}));
+    EXPECT_EQ(SendMessageW(d.filFile.hWnd(), LB_GETCOUNT, 0, 0), 2) << "the list shows what it holds";
+
+    tmp.write(L"e.bmp", "x");
+    const struct {
+        const wchar_t* pattern;
+        Names shown;
+    } steps[] = {
+        {L"*.txt", {L"d.txt"}},
+        {L"*.bmp;*.txt", {L"A.BMP", L"b.bmp", L"d.txt", L"e.bmp"}},
+        {L"*.bmp", {L"A.BMP", L"b.bmp", L"e.bmp"}},
+    };
+    for (const auto& step : steps) {
+        d.filFile.SetPattern(step.pattern);
+        EXPECT_EQ(d.filFile.Pattern(), step.pattern);
+        EXPECT_EQ(FilesListed(d.filFile), step.shown) << std::string(step.pattern, step.pattern + wcslen(step.pattern));
+        EXPECT_EQ(SendMessageW(d.filFile.hWnd(), LB_GETCOUNT, 0, 0), static_cast<LRESULT>(step.shown.size()));
+    }
+    tmp.write(L"f.bmp", "x");
+    d.filFile.Refresh();
+    EXPECT_EQ(FilesListed(d.filFile), (Names{L"A.BMP", L"b.bmp", L"e.bmp", L"f.bmp"}));
+    d.Unload();
+
+    // Opened again, the dialog shows the directory as it is now.
+    DeleteFileW((tmp / L"b.bmp").c_str());
+    frmFile& again = platform::Load<frmFile>();
+    again.Show();
+    test::Settle(100);
+    EXPECT_EQ(FilesListed(again.filFile), (Names{L"A.BMP", L"e.bmp", L"f.bmp"}));
+    again.Unload();
+}
+
 // Setting a list by code raises its Change once, whether or not it showed that value already.
 struct SetCase {
     const char* name;
