@@ -205,12 +205,11 @@ HICON FolderIcon(bool open, int size) {
     return open ? openIcon.get() : closedIcon.get();
 }
 
-// A drive list's entry for the drive whose root is `root` ("c:\"): "c:", with " [label]" after it
-// for a local disk that has a label.
-std::wstring DriveEntry(const wchar_t* root) {
+// A drive list's entry for the drive whose root is `root` ("c:\") and whose type is `type`: "c:",
+// with " [label]" after it for a local disk that has a label.
+std::wstring DriveEntry(const wchar_t* root, UINT type) {
     std::wstring entry{static_cast<wchar_t>(std::towlower(root[0])), L':'};
     // Only local disks are asked for their label: a floppy or a network drive could keep us waiting.
-    const UINT type = GetDriveTypeW(root);
     wchar_t label[MAX_PATH + 1] = {};
     if ((type == DRIVE_FIXED || type == DRIVE_RAMDISK) &&
         GetVolumeInformationW(root, label, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0) && label[0])
@@ -266,10 +265,14 @@ void DriveListBox::build(int x, int y, int w, int h) {
     // Listing every drive with its label took a third of the building of the Save-As dialog; the
     // closed box shows the chosen drive alone. A drive that is not there is left to the whole list.
     listed_ = false;
-    if (drive_.size() < 2 || !(GetLogicalDrives() >> (std::towlower(drive_[0]) - L'a') & 1)) return fill();
+    if (drive_.size() < 2) return fill();
     QuietErrors quiet;
     const wchar_t root[] = {drive_[0], L':', L'\\', L'\0'};
-    entries_.assign(1, DriveEntry(root));
+    // The type tells a drive that is not there as well as the list of drives would, which asks the
+    // system's mount manager (half a millisecond under Wine).
+    const UINT type = GetDriveTypeW(root);
+    if (type == DRIVE_NO_ROOT_DIR) return fill();
+    entries_.assign(1, DriveEntry(root, type));
     drive_ = entries_[0];
     SendMessageW(hWnd(), CB_RESETCONTENT, 0, 0);
     SendMessageW(hWnd(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(drive_.c_str()));
@@ -294,7 +297,7 @@ void DriveListBox::fill() {
     wchar_t buf[4 * 26 + 2] = {};
     const DWORD n = GetLogicalDriveStringsW(static_cast<DWORD>(std::size(buf)), buf);
     for (const wchar_t* root = buf; root < buf + n && *root; root += wcslen(root) + 1)
-        entries_.push_back(DriveEntry(root));
+        entries_.push_back(DriveEntry(root, GetDriveTypeW(root)));
     listed_ = true;
     // The chosen drive keeps its place in the list even when it is gone, until another is chosen.
     const int chosen = drive_.empty() ? -1 : indexOf(drive_[0]);
