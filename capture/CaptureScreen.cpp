@@ -44,9 +44,13 @@ void frmCapture::CaptureScreen() {
         picDisplay.SetPicture(ClipboardGetData(CF_PALETTE), {width, height});
         palette.reset();
         // A copy the system refused in part: what it did not copy shows the background, as always.
-        if (!CopyScreen(picDisplay.hDC(), screen.get(), width, height)) {
+        auto rows = [&](int part, int parts) {
+            const int top = height * part / parts;
+            return CopyScreen(picDisplay.hDC(), {0, top}, screen.get(), {0, top, width, height * (part + 1) / parts});
+        };
+        if (!away.Copy(rows)) {
             picDisplay.SetPicture(Picture::Empty());
-            CopyScreen(picDisplay.hDC(), screen.get(), width, height);
+            rows(0, 1);
         }
         GdiFlush();
     }

@@ -387,6 +387,21 @@ void Form::onTimer(UINT_PTR id) {
 }
 
 LRESULT Form::onNcCalcSize(WPARAM wp, LPARAM lp) {
+    // A capture's change of window region keeps the frame: the client area stays where it is, and
+    // the system does not measure the menu bar again (a millisecond each way under Wine).
+    if (wp && OffScreen::UnderWay()) {
+        RECT& proposed = reinterpret_cast<NCCALCSIZE_PARAMS*>(lp)->rgrc[0];
+        RECT window{}, client{};
+        const HWND parent = GetAncestor(hWnd(), GA_PARENT);
+        if (GetWindowRect(hWnd(), &window) && GetClientRect(hWnd(), &client)) {
+            MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&window), 2);
+            MapWindowPoints(hWnd(), parent, reinterpret_cast<POINT*>(&client), 2);
+            if (EqualRect(&proposed, &window)) {
+                proposed = client;
+                return 0;
+            }
+        }
+    }
     const LRESULT result = defaultProc(WM_NCCALCSIZE, wp, lp);
     if (!FramesSimulated() || !wp) return result;
     // The frame of the system being stood in for, round the client area the real frame left.
@@ -453,13 +468,16 @@ LRESULT Form::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
                 raiseResize();
             return 0;
         case kDpiChanged:
-            // Away from the screen for a capture, the window stands off every monitor for a moment
-            // and comes back to the one it left: it keeps its layout.
+            // Away from the screen for a capture, the window comes back where it was: it keeps its layout.
             if (OffScreen::UnderWay()) return 0;
             changeDpi(HIWORD(wp), *reinterpret_cast<const RECT*>(lp));
             return 0;
         case WM_NCCALCSIZE:
             return onNcCalcSize(wp, lp);
+        case WM_NCPAINT:
+            // A frame nobody can see; the window's coming back draws it whole.
+            if (OffScreen::IsAway(hWnd())) return 0;
+            return defaultProc(msg, wp, lp);
         case WM_PAINT:
             paint();
             return 0;

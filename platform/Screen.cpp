@@ -23,15 +23,18 @@ double Screen::TwipsPerPixelY() { return TwipsPerPixel(LOGPIXELSY); }
 double Screen::Width() { return (sim.w ? sim.w : GetSystemMetrics(SM_CXSCREEN)) * TwipsPerPixelX(); }
 double Screen::Height() { return (sim.h ? sim.h : GetSystemMetrics(SM_CYSCREEN)) * TwipsPerPixelY(); }
 
-bool CopyScreen(HDC target, HDC screen, int width, int height) {
+bool CopyScreen(HDC target, POINT to, HDC screen, const RECT& from) {
+    const int width = from.right - from.left, height = from.bottom - from.top;
     if (width <= 0 || height <= 0) return true;
-    // About 64 kB of 32-bit pixels a band (4 rows of a 3840-pixel screen): under Wine this is no
-    // slower than one read of the whole screen, and what it borrows stays small (bands of 256 kB
-    // left the process 0.4 MB larger for good).
-    const int rows = std::max(1, (1 << 16) / (width * 4));
+    // About 256 kB of 32-bit pixels a band (16 rows of a 3840-pixel screen): under Wine a band of
+    // that size reads twice as fast as one of 64 kB or the whole screen at once, and what it borrows
+    // stays small.
+    const int rows = std::max(1, (1 << 18) / (width * 4));
     bool all = true;
     for (int y = 0; y < height; y += rows)
-        all = BitBlt(target, 0, y, width, std::min(rows, height - y), screen, 0, y, SRCCOPY) && all;
+        all = BitBlt(target, to.x, to.y + y, width, std::min(rows, height - y), screen, from.left, from.top + y,
+                     SRCCOPY) &&
+              all;
     return all;
 }
 

@@ -3,11 +3,13 @@
 #include "ScreenUpdate.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <utility>
 
 #include "Runtime.h"
+#include "Screen.h"
 #include "SystemFunction.h"
 
 namespace platform {
@@ -26,6 +28,7 @@ void FlushComposition() {
 }
 
 int offScreenDepth = 0;
+const std::vector<HWND>* awayNow = nullptr;  // the windows emptied of their regions, while they are away
 
 struct Deferred {
     HWND window;
@@ -100,7 +103,7 @@ void ReadScreen(Bitmap& b, const RECT& r) {
     if (b.empty()) return;
     {
         const WindowDC screen(nullptr);
-        BitBlt(b.dc(), 0, 0, b.width(), b.height(), screen.get(), r.left, r.top, SRCCOPY);
+        CopyScreen(b.dc(), {0, 0}, screen.get(), r);
     }
     GdiFlush();
 }
@@ -111,9 +114,12 @@ std::unique_ptr<Bitmap> ScreenPixels(const RECT& r) {
     return b;
 }
 
-bool SamePixels(const Bitmap& a, const Bitmap& b) {
-    const size_t n = static_cast<size_t>(a.width()) * a.height();
-    return a.width() == b.width() && a.height() == b.height() && std::equal(a.bits(), a.bits() + n, b.bits());
+// Enough to tell two reads of the same place apart (FNV-1a over the pixels).
+uint64_t Digest(const Bitmap& b) {
+    const size_t n = static_cast<size_t>(b.width()) * b.height();
+    uint64_t h = 1469598103934665603ull;
+    for (size_t i = 0; i < n; ++i) h = (h ^ b.bits()[i]) * 1099511628211ull;
+    return h;
 }
 
 bool AnyPixelAlike(const Bitmap& a, const Bitmap& b) {
@@ -133,6 +139,10 @@ void WaitForScreenUpdate() {
 }
 
 bool OffScreen::UnderWay() { return offScreenDepth > 0; }
+
+bool OffScreen::IsAway(HWND window) {
+    return awayNow && std::find(awayNow->begin(), awayNow->end(), window) != awayNow->end();
+}
 
 void OffScreen::Defer(HWND window, WPARAM wp, LPARAM lp) { deferred.push_back({window, wp, lp}); }
 
@@ -167,11 +177,12 @@ OffScreen::OffScreen() {
     // Each keeps its place but shows nothing: an empty window region. Moved off the screen instead,
     // a window is taken off the display by Wine, whose X server then hands the keyboard to the
     // window under the pointer: keys typed meanwhile would go to another program.
+    for (const Away& a : away_) awayHwnds_.push_back(a.hwnd);
+    awayNow = &awayHwnds_;
     for (const Away& a : away_) {
         const HRGN none = CreateRectRgn(0, 0, 0, 0);
         if (!SetWindowRgn(a.hwnd, none, TRUE)) DeleteObject(none);  // once set, the system owns it
     }
-    waitUntilGone();
 }
 
 OffScreen::~OffScreen() {
@@ -179,6 +190,7 @@ OffScreen::~OffScreen() {
         --offScreenDepth;
         return;
     }
+    awayNow = nullptr;
     // The program gives no window a region of its own, so none is whole again.
     for (const Away& a : away_)
         if (IsWindow(a.hwnd)) SetWindowRgn(a.hwnd, nullptr, TRUE);
@@ -218,13 +230,20 @@ void OffScreen::roundTrip(const std::vector<HWND>& beneath, unsigned long millis
     }
 }
 
-void OffScreen::waitUntilGone() const {
+bool OffScreen::Copy(const PartCopy& copy) const {
+    // The copy in two halves: each is taken in one of the moments the wait has to let pass anyway.
+    constexpr int kParts = 2;
+    auto whole = [&] {
+        bool all = true;
+        for (int p = 0; p < kParts; ++p) all = copy(p, kParts) && all;
+        return all;
+    };
     PumpPaintsOnly(0);
-    if (left_.empty()) return;
+    if (left_.empty()) return whole();
     // The compositor holds every window's picture apart: its next frame is the screen without ours.
     if (Composited()) {
         FlushComposition();
-        return;
+        return whole();
     }
     // Without one, what our windows uncovered is the other windows' to repaint. The system marks it
     // in their update regions (at once on Windows; under Wine only once their thread has read the
@@ -233,16 +252,27 @@ void OffScreen::waitUntilGone() const {
     // and either no pixel of ours is left on the screen or the screen over our places stayed the
     // same across two more answers a moment apart (what still matches ours is what lies beneath:
     // some systems push a thread's drawing out only as it goes idle, just after it answered).
+    //
+    // The moments apart are spent on the copy itself, a half each. A pixel only ever goes from ours
+    // to theirs, so a half copied between two reads that found the same pixels holds those pixels.
     const std::vector<HWND> beneath = WindowsBeneath(left_);
     const DWORD start = GetTickCount();
     auto left = [&]() -> unsigned long {
         const DWORD spent = GetTickCount() - start;
         return spent < kGoneLimitMs ? kGoneLimitMs - spent : 0;
     };
-    // Two reads of every place, the last and the one now, that take turns: each is made once.
-    std::vector<std::unique_ptr<Bitmap>> now, last;
-    bool haveLast = false;
-    int unchanged = 0;
+    // One read of each place, made once; of the read before, only a digest.
+    std::vector<std::unique_ptr<Bitmap>> now;
+    std::vector<uint64_t> last(shown_.size());
+    int reads = 0, runStart = 0;        // reads so far; the first of the last ones that found the same pixels
+    int copiedAfter[kParts] = {-1, -1};  // the read each half was last copied after
+    bool copied[kParts] = {false, false};
+    auto holds = [&](int p) { return copiedAfter[p] >= runStart; };
+    auto finish = [&] {
+        bool all = true;
+        for (int p = 0; p < kParts; ++p) all = (holds(p) ? copied[p] : copy(p, kParts)) && all;
+        return all;
+    };
     while (left() > 0) {
         if (anyRepaintOwed(beneath)) {
             PumpPaintsOnly(1);
@@ -250,7 +280,7 @@ void OffScreen::waitUntilGone() const {
         }
         roundTrip(beneath, left());
         if (anyRepaintOwed(beneath)) continue;
-        bool ours = false, same = haveLast;
+        bool ours = false, same = reads > 0;
         for (size_t i = 0; i < shown_.size(); ++i) {
             if (now.size() == i) {
                 now.push_back(ScreenPixels(left_[i]));
@@ -258,15 +288,23 @@ void OffScreen::waitUntilGone() const {
                 ReadScreen(*now[i], left_[i]);
             }
             ours = ours || AnyPixelAlike(*now[i], *shown_[i]);
-            same = same && SamePixels(*now[i], *last[i]);
+            const uint64_t digest = Digest(*now[i]);
+            same = same && digest == last[i];
+            last[i] = digest;
         }
-        if (!ours) return;
-        unchanged = same ? unchanged + 1 : 0;
-        if (unchanged == 2) return;
-        std::swap(now, last);
-        haveLast = true;
-        PumpPaintsOnly(1);
+        if (!same) runStart = reads;
+        ++reads;
+        if (!ours || reads - runStart == 3) return finish();
+        int next = 0;
+        while (next < kParts && holds(next)) ++next;
+        if (next < kParts) {
+            copied[next] = copy(next, kParts);
+            copiedAfter[next] = reads - 1;
+        } else {
+            PumpPaintsOnly(1);
+        }
     }
+    return whole();
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // Waiting until what was drawn has reached the screen, and every window of the program off the
 // screen for a copy of it and back as it was.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,8 +17,8 @@ void WaitForScreenUpdate();
 
 // While one lives, no window of the program is on the screen: every visible top-level window of
 // this process shows nothing (an empty window region), in its place and in place in the stacking,
-// keeping its state, activation and keyboard focus, and the constructor returns once none of the pixels they showed
-// can still be on the screen (or after kGoneLimitMs, when another program never repaints). The
+// keeping its state, activation and keyboard focus. `Copy` reads the screen once none of the pixels
+// they showed can still be there (or after kGoneLimitMs, when another program never repaints). The
 // destructor makes every window whole again.
 //
 // Meanwhile only paints and messages sent by other threads run: keys, clicks and posted commands
@@ -29,8 +30,18 @@ public:
     OffScreen(const OffScreen&) = delete;
     OffScreen& operator=(const OffScreen&) = delete;
 
+    // A copy of the screen in parts: `copy(part, parts)` copies part `part` (from 0) of `parts`, which
+    // together make the whole.
+    using PartCopy = std::function<bool(int part, int parts)>;
+    // Runs `copy` for every part at moments when no pixel of the windows is left on the screen, and
+    // says whether every part was copied. A part may be copied more than once; the last copy counts.
+    bool Copy(const PartCopy& copy) const;
+
     // Whether the program's windows are away right now.
     static bool UnderWay();
+    // Whether `window` shows nothing now, being one of them: what it draws cannot be seen, and it is
+    // drawn whole again when it comes back.
+    static bool IsAway(HWND window);
     // The longest the constructor waits for other programs to repaint what the windows uncovered.
     static constexpr unsigned long kGoneLimitMs = 1000;
 
@@ -46,13 +57,14 @@ private:
         HWND hwnd;
         RECT place;  // where it stood, in screen pixels
     };
-    void waitUntilGone() const;
+
     // Whether any of `beneath` still has to repaint part of what the windows left.
     bool anyRepaintOwed(const std::vector<HWND>& beneath) const;
     // Sends each of their threads a message and waits for the answer: it has finished its paint.
     void roundTrip(const std::vector<HWND>& beneath, unsigned long milliseconds) const;
 
     std::vector<Away> away_;
+    std::vector<HWND> awayHwnds_;
     std::vector<RECT> left_;                       // where the windows stood on the screen
     std::vector<std::unique_ptr<Bitmap>> shown_;  // what they showed there
     HWND active_ = nullptr, focus_ = nullptr;

@@ -15,6 +15,7 @@
 #include "capture/frmSetTime.h"
 #include "output/frmFile.h"
 #include "output/frmView.h"
+#include "platform/Screen.h"
 #include "platform/ScreenUpdate.h"
 #include "tests/Fixtures.h"
 
@@ -113,6 +114,80 @@ TEST(CaptureBesideASlowProgram, WaitsUntilItHasRepaintedWhatOurWindowsUncovered)
 
     f.M_CAPTURE_Click();
     EXPECT_TRUE(test::ShowsThePattern(test::Snapshot(f.picDisplay)));
+}
+
+// Our window shows what lies beneath it, so no pixel tells ours from theirs and the copy waits for the
+// screen to stay the same; the screen changes while the first copy is taken: that copy is not kept.
+TEST(CaptureBesideASlowProgram, TakesTheCopyAgainWhenTheScreenChangedWhileItWasTaken) {
+    test::Neighbour neighbour;
+    ASSERT_TRUE(neighbour.started());
+    const test::PatternWindow alike;  // ours, the neighbour's pixels exactly
+    test::Settle(300);
+
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    wc.lpszClassName = L"VistrelTestLate";
+    RegisterClassW(&wc);
+    const RECT late{100, 80, 260, 200};
+    HWND shownLate = nullptr;
+    auto blackOnTheScreen = [&] {
+        const platform::WindowDC screen(nullptr);
+        return (GetPixel(screen.get(), (late.left + late.right) / 2, (late.top + late.bottom) / 2) & 0xFFFFFF) == 0;
+    };
+
+    platform::Bitmap copy(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    int lateHalfCopies = 0;  // copies of the half the late window shows in
+    {
+        const platform::OffScreen away;
+        away.Copy([&](int part, int parts) {
+            const int top = copy.height() * part / parts, bottom = copy.height() * (part + 1) / parts;
+            lateHalfCopies += top <= late.top && late.bottom <= bottom;
+            const platform::WindowDC screen(nullptr);
+            const bool all = platform::CopyScreen(copy.dc(), {0, top}, screen.get(), {0, top, copy.width(), bottom});
+            GdiFlush();
+            if (!shownLate) {
+                // A window that came after ours left: not one of those the copy waits for.
+                shownLate = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOPMOST, wc.lpszClassName, L"late",
+                                            WS_POPUP | WS_VISIBLE, late.left, late.top, late.right - late.left,
+                                            late.bottom - late.top, nullptr, nullptr, wc.hInstance, nullptr);
+                EXPECT_TRUE(test::RunUntil(blackOnTheScreen)) << "the late window never showed";
+            }
+            return all;
+        });
+    }
+    DestroyWindow(shownLate);
+    UnregisterClassW(wc.lpszClassName, wc.hInstance);
+    EXPECT_GE(lateHalfCopies, 2);
+    EXPECT_EQ(copy.pixel((late.left + late.right) / 2, (late.top + late.bottom) / 2) & 0xFFFFFF, 0u)
+        << "the copy kept was taken before the screen last changed";
+    EXPECT_EQ(copy.pixel(late.left - 10, late.top - 10) & 0xFFFFFF, test::PatternPixel(late.left - 10, late.top - 10) & 0xFFFFFF);
+}
+
+// While away a window's frame is not drawn (nobody could see it); coming back, it is drawn whole.
+TEST(WindowsAwayForACapture, HaveTheirFramesDrawnAgainOnlyOnceTheyAreBack) {
+    test::Neighbour neighbour;
+    ASSERT_TRUE(neighbour.started());
+    frmCapture& f = test::StartMainWindow();
+    test::Settle(200);
+    static std::vector<bool> framesAway;  // for each frame drawing asked for: whether the window was away
+    framesAway.clear();
+    static WNDPROC original = nullptr;
+    original = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+        f.hWnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+            if (m == WM_NCPAINT) framesAway.push_back(platform::OffScreen::IsAway(h));
+            return CallWindowProcW(original, h, m, w, l);
+        })));
+    {
+        const platform::OffScreen away;
+        EXPECT_TRUE(platform::OffScreen::IsAway(f.hWnd()));
+        EXPECT_FALSE(platform::OffScreen::IsAway(neighbour.hWnd()));
+    }
+    SetWindowLongPtrW(f.hWnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+    EXPECT_FALSE(platform::OffScreen::IsAway(f.hWnd()));
+    ASSERT_FALSE(framesAway.empty()) << "the frame was never drawn again";
+    EXPECT_FALSE(framesAway.back()) << "the last drawing of the frame came while the window was away";
 }
 
 // What the main window went through: each capture's picture as it came back, and its end. The

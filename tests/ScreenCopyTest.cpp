@@ -16,6 +16,7 @@ struct CopyCase {
     int sourceW, sourceH;  // the picture standing in for the screen
     int targetW, targetH;
     int blockW, blockH;    // what is asked for
+    POINT from{}, to{};    // where the block starts in the source, and where it goes in the target
 };
 void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.name; }
 
@@ -30,8 +31,8 @@ TEST_P(ScreenCopy, PutsEveryPixelWhereOneBitBltWould) {
     constexpr uint32_t kUntouched = 0x00123456;
     banded.fill(kUntouched);
     whole.fill(kUntouched);
-    platform::CopyScreen(banded.dc(), source.dc(), c.blockW, c.blockH);
-    BitBlt(whole.dc(), 0, 0, c.blockW, c.blockH, source.dc(), 0, 0, SRCCOPY);
+    platform::CopyScreen(banded.dc(), c.to, source.dc(), {c.from.x, c.from.y, c.from.x + c.blockW, c.from.y + c.blockH});
+    BitBlt(whole.dc(), c.to.x, c.to.y, c.blockW, c.blockH, source.dc(), c.from.x, c.from.y, SRCCOPY);
     GdiFlush();
     int unlike = 0, copied = 0;
     for (int y = 0; y < c.targetH; ++y)
@@ -40,21 +41,26 @@ TEST_P(ScreenCopy, PutsEveryPixelWhereOneBitBltWould) {
             copied += (banded.pixel(x, y) & 0xFFFFFF) != kUntouched;
         }
     EXPECT_EQ(unlike, 0);
-    const int inside = std::min({c.sourceW, c.targetW, c.blockW}) * std::min({c.sourceH, c.targetH, c.blockH});
+    const int inside = std::max(0, std::min({c.sourceW - int(c.from.x), c.targetW - int(c.to.x), c.blockW})) *
+                       std::max(0, std::min({c.sourceH - int(c.from.y), c.targetH - int(c.to.y), c.blockH}));
     EXPECT_EQ(copied, inside) << "every pixel of the block the target holds is copied, and no other";
 }
 
-// A band is about 64 kB of rows: 300 pixels a row make bands of 54 rows, 1000 pixels bands of 16
+// A band is about 256 kB of rows: 300 pixels a row make bands of 218 rows, 1000 pixels bands of 65
 // rows, the last one shorter.
 INSTANTIATE_TEST_SUITE_P(
     Sizes, ScreenCopy,
     testing::Values(CopyCase{"one_band", 300, 50, 300, 50, 300, 50},
                     CopyCase{"bands_with_a_short_last_one", 1000, 700, 1000, 700, 1000, 700},
-                    CopyCase{"band_edge_on_the_last_row", 1000, 705, 1000, 705, 1000, 705},
+                    CopyCase{"band_edge_on_the_last_row", 1000, 716, 1000, 716, 1000, 716},
                     CopyCase{"target_smaller_than_the_block", 1000, 700, 640, 333, 1000, 700},
                     CopyCase{"block_beyond_the_source", 500, 300, 1000, 700, 1000, 700},
                     CopyCase{"one_row_a_band", 70000, 3, 70000, 3, 70000, 3},
-                    CopyCase{"nothing_asked", 100, 100, 100, 100, 0, 0}),
+                    CopyCase{"nothing_asked", 100, 100, 100, 100, 0, 0},
+                    // A part of the screen, as the capture's halves and the wait's reads of a place take.
+                    CopyCase{"a_block_inside_to_the_same_place", 1000, 700, 1000, 700, 1000, 350, {0, 350}, {0, 350}},
+                    CopyCase{"a_block_inside_to_the_corner", 1000, 700, 400, 300, 400, 300, {333, 222}, {0, 0}},
+                    CopyCase{"a_block_past_the_source_and_target_ends", 500, 300, 400, 250, 300, 200, {350, 150}, {150, 100}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Before the copy, only what it does not cover is cleared: every pixel outside the block takes the
