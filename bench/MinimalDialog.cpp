@@ -43,6 +43,10 @@ std::wstring RunMinimalDialog(HWND owner, const std::wstring& text) {
     const layout::FrmFile& L = layout::frmFile;
     const double twipsPerPixel = 1440.0 / platform::SystemDpi();
     auto px = [&](double twips) { return static_cast<int>(platform::RoundEven(twips / twipsPerPixel)); };
+    // Armed before the dialog is made, as the scripted user arms its answer before the command that
+    // opens ours: a timer armed after the dialog shows would keep it waiting for the timer's first
+    // tick (10 ms) after its painting was done.
+    SetTimer(nullptr, 0, 0, Answer);
     typed = text;
     accepted.clear();
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, ex = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
@@ -72,7 +76,6 @@ std::wstring RunMinimalDialog(HWND owner, const std::wstring& text) {
                         dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), nullptr, nullptr);
     EnableWindow(owner, FALSE);
     ShowWindow(dialog, SW_SHOW);
-    SetTimer(nullptr, 0, 0, Answer);
     MSG msg;
     while (IsWindow(dialog) && GetMessageW(&msg, nullptr, 0, 0) > 0)
         if (!IsDialogMessageW(dialog, &msg)) {

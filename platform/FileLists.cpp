@@ -205,12 +205,11 @@ HICON FolderIcon(bool open, int size) {
     return open ? openIcon.get() : closedIcon.get();
 }
 
-// A drive list's entry for the drive whose root is `root` ("c:\"): "c:", with " [label]" after it
-// for a local disk that has a label.
-std::wstring DriveEntry(const wchar_t* root) {
+// A drive list's entry for the drive whose root is `root` ("c:\") and whose type is `type`: "c:",
+// with " [label]" after it for a local disk that has a label.
+std::wstring DriveEntry(const wchar_t* root, UINT type) {
     std::wstring entry{static_cast<wchar_t>(std::towlower(root[0])), L':'};
     // Only local disks are asked for their label: a floppy or a network drive could keep us waiting.
-    const UINT type = GetDriveTypeW(root);
     wchar_t label[MAX_PATH + 1] = {};
     if ((type == DRIVE_FIXED || type == DRIVE_RAMDISK) &&
         GetVolumeInformationW(root, label, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0) && label[0])
@@ -221,18 +220,20 @@ std::wstring DriveEntry(const wchar_t* root) {
 // Enter in a list acts on its chosen entry as a double click does, rather than pressing the dialog's
 // default button: while an entry is chosen the list asks for the key when the dialog offers it,
 // takes the key going down as a double click, and drops the character that follows. The result of
-// each of those messages; nothing for any other. `standard` is the list's own answer.
-std::optional<LRESULT> OnEnter(Control& list, bool chosen, UINT msg, WPARAM wp, LPARAM lp,
+// each of those messages; nothing for any other. `standard` is the list's own answer. `chosen` is
+// asked only for those messages: asking the list from inside its own procedure for every message
+// would ask it again from inside that question, without end.
+std::optional<LRESULT> OnEnter(Control& list, const std::function<bool()>& chosen, UINT msg, WPARAM wp, LPARAM lp,
                                const std::function<LRESULT()>& standard) {
     switch (msg) {
         case WM_GETDLGCODE: {
             const auto* m = reinterpret_cast<const MSG*>(lp);
             if (!m || m->message != WM_KEYDOWN || m->wParam != VK_RETURN) return std::nullopt;
-            return standard() | (chosen ? DLGC_WANTMESSAGE : 0);
+            return standard() | (chosen() ? DLGC_WANTMESSAGE : 0);
         }
         case WM_KEYDOWN:
             if (wp != VK_RETURN) return std::nullopt;
-            if (chosen) list.onCommand(LBN_DBLCLK);
+            if (chosen()) list.onCommand(LBN_DBLCLK);
             return 0;
         case WM_CHAR:
             if (wp != L'\r') return std::nullopt;
@@ -264,10 +265,14 @@ void DriveListBox::build(int x, int y, int w, int h) {
     // Listing every drive with its label took a third of the building of the Save-As dialog; the
     // closed box shows the chosen drive alone. A drive that is not there is left to the whole list.
     listed_ = false;
-    if (drive_.size() < 2 || !(GetLogicalDrives() >> (std::towlower(drive_[0]) - L'a') & 1)) return fill();
+    if (drive_.size() < 2) return fill();
     QuietErrors quiet;
     const wchar_t root[] = {drive_[0], L':', L'\\', L'\0'};
-    entries_.assign(1, DriveEntry(root));
+    // The type tells a drive that is not there as well as the list of drives would, which asks the
+    // system's mount manager (half a millisecond under Wine).
+    const UINT type = GetDriveTypeW(root);
+    if (type == DRIVE_NO_ROOT_DIR) return fill();
+    entries_.assign(1, DriveEntry(root, type));
     drive_ = entries_[0];
     SendMessageW(hWnd(), CB_RESETCONTENT, 0, 0);
     SendMessageW(hWnd(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(drive_.c_str()));
@@ -292,7 +297,7 @@ void DriveListBox::fill() {
     wchar_t buf[4 * 26 + 2] = {};
     const DWORD n = GetLogicalDriveStringsW(static_cast<DWORD>(std::size(buf)), buf);
     for (const wchar_t* root = buf; root < buf + n && *root; root += wcslen(root) + 1)
-        entries_.push_back(DriveEntry(root));
+        entries_.push_back(DriveEntry(root, GetDriveTypeW(root)));
     listed_ = true;
     // The chosen drive keeps its place in the list even when it is gone, until another is chosen.
     const int chosen = drive_.empty() ? -1 : indexOf(drive_[0]);
@@ -407,7 +412,7 @@ void DirListBox::onCommand(int code) {
 }
 
 LRESULT DirListBox::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
-    const bool chosen = SendMessageW(hWnd(), LB_GETCURSEL, 0, 0) >= 0;
+    const auto chosen = [&] { return SendMessageW(hWnd(), LB_GETCURSEL, 0, 0) >= 0; };
     if (const auto enter = OnEnter(*this, chosen, msg, wp, lp, [&] { return defaultProc(msg, wp, lp); })) return *enter;
     const LRESULT result = defaultProc(msg, wp, lp);
     if (msg == WM_SETFONT) {
@@ -464,6 +469,9 @@ void FileListBox::SetPath(const std::wstring& path) {
 }
 
 void FileListBox::SetPattern(const std::wstring& pattern) {
+    // The pattern the list was read with already (a form's Load repeating its design) reads nothing
+    // again; Refresh does.
+    if (pattern == pattern_) return;
     pattern_ = pattern;
     fill();
 }
@@ -514,7 +522,8 @@ LRESULT FileListBox::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK || (msg == WM_KEYDOWN && wp == VK_RETURN))
         clickedSincePress_ = false;
     // With no file chosen, Enter is left to the dialog.
-    if (const auto enter = OnEnter(*this, ListIndex() >= 0, msg, wp, lp, [&] { return defaultProc(msg, wp, lp); }))
+    if (const auto enter =
+            OnEnter(*this, [&] { return ListIndex() >= 0; }, msg, wp, lp, [&] { return defaultProc(msg, wp, lp); }))
         return *enter;
     return defaultProc(msg, wp, lp);
 }

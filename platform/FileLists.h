@@ -96,6 +96,7 @@ public:
     // Lists another directory (resolved as DirListBox::SetPath does); raises RuntimeError when it cannot be read.
     void SetPath(const std::wstring& path);
     const std::wstring& Pattern() const { return pattern_; }
+    // Lists the files matching another pattern; the pattern the list has already changes nothing.
     void SetPattern(const std::wstring& pattern);
     // The chosen file's name, without a directory; empty when none is chosen.
     std::wstring FileName() const;

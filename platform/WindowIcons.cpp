@@ -15,8 +15,9 @@ Icon LoadProgramIcon(int size) {
 
 void WindowIcons::set(HWND window, int bigSize, int smallSize) {
     Icon big = LoadProgramIcon(bigSize), small = LoadProgramIcon(smallSize);
-    if (big) SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
+    // The small one first: a window given a big icon alone makes a small one of its own from it.
     if (small) SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
+    if (big) SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
     big_ = std::move(big);
     small_ = std::move(small);
 }

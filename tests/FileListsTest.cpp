@@ -84,6 +84,41 @@ TEST(FileLists, TheDirectoryListShowsTheShellsFolderIconsAtEveryOpening) {
     }
 }
 
+// Messages the window `counted` receives, sent from this thread while a hook counts them.
+int counted = 0;
+HWND countedWindow = nullptr;
+LRESULT CALLBACK CountSent(int code, WPARAM wp, LPARAM lp) {
+    if (code == HC_ACTION && reinterpret_cast<const CWPSTRUCT*>(lp)->hwnd == countedWindow) ++counted;
+    return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+// A list answers a message without asking itself anything first: asking it from inside its own
+// procedure for every message would ask again from inside that question, without end (a stack
+// overflow on Windows; Wine cuts it off at its nesting limit, after some hundred messages).
+TEST(FileLists, TheDirectoryAndFileListsAnswerAMessageWithoutSendingThemselvesMore) {
+    test::TempDir tmp;
+    tmp.makeDir(L"sub");
+    tmp.write(L"a.bmp", "x");
+    test::CurrentDirectory cd(tmp.path());
+    test::StartMainWindow();
+    frmFile& d = platform::Load<frmFile>();
+    d.Show();
+    test::Settle(100);
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, CountSent, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    for (HWND list : {d.DirFile.hWnd(), d.filFile.hWnd()}) {
+        for (UINT msg : {static_cast<UINT>(WM_NULL), static_cast<UINT>(LB_GETCOUNT)}) {
+            countedWindow = list;
+            counted = 0;
+            SendMessageW(list, msg, 0, 0);
+            EXPECT_EQ(counted, 1) << (list == d.DirFile.hWnd() ? "directory list" : "file list") << ", message " << msg;
+        }
+    }
+    countedWindow = nullptr;
+    UnhookWindowsHookEx(hook);
+    d.Unload();
+}
+
 // The drives' letters as the system lists them: "c:", "z:".
 std::vector<std::wstring> DriveLetters() {
     wchar_t buf[4 * 26 + 2] = {};
@@ -206,6 +241,56 @@ TEST(FileLists, SettingADirectoryRaisesChangeOnceAndAMissingOneRaisesAnErrorAndL
     EXPECT_THROW(d.DirFile.SetPath(tmp / L"missing"), platform::RuntimeError);
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(d.DirFile.Path(), tmp.path());
+}
+
+std::vector<std::wstring> FilesListed(const platform::FileListBox& list) {
+    std::vector<std::wstring> files;
+    for (int i = 0; i < list.ListCount(); ++i) files.push_back(list.List(i));
+    return files;
+}
+
+// The file list shows what its pattern matches in the directory as it is when the list is read:
+// the dialog opens on the BMP files, another pattern lists the files of that one at once, and a
+// file made meanwhile shows after a new pattern or a Refresh.
+TEST(FileLists, TheFileListShowsWhatItsPatternMatchesAndReadsAgainForANewPatternOrARefresh) {
+    test::TempDir tmp;
+    for (const wchar_t* file : {L"b.bmp", L"A.BMP", L"d.txt"}) tmp.write(file, "x");
+    test::CurrentDirectory cd(tmp.path());
+    test::StartMainWindow();
+    frmFile& d = platform::Load<frmFile>();
+    d.Show();
+    test::Settle(100);
+    using Names = std::vector<std::wstring>;
+    EXPECT_EQ(FilesListed(d.filFile), (Names{L"A.BMP", L"b.bmp"}));
+    EXPECT_EQ(SendMessageW(d.filFile.hWnd(), LB_GETCOUNT, 0, 0), 2) << "the list shows what it holds";
+
+    tmp.write(L"e.bmp", "x");
+    const struct {
+        const wchar_t* pattern;
+        Names shown;
+    } steps[] = {
+        {L"*.txt", {L"d.txt"}},
+        {L"*.bmp;*.txt", {L"A.BMP", L"b.bmp", L"d.txt", L"e.bmp"}},
+        {L"*.bmp", {L"A.BMP", L"b.bmp", L"e.bmp"}},
+    };
+    for (const auto& step : steps) {
+        d.filFile.SetPattern(step.pattern);
+        EXPECT_EQ(d.filFile.Pattern(), step.pattern);
+        EXPECT_EQ(FilesListed(d.filFile), step.shown) << std::string(step.pattern, step.pattern + wcslen(step.pattern));
+        EXPECT_EQ(SendMessageW(d.filFile.hWnd(), LB_GETCOUNT, 0, 0), static_cast<LRESULT>(step.shown.size()));
+    }
+    tmp.write(L"f.bmp", "x");
+    d.filFile.Refresh();
+    EXPECT_EQ(FilesListed(d.filFile), (Names{L"A.BMP", L"b.bmp", L"e.bmp", L"f.bmp"}));
+    d.Unload();
+
+    // Opened again, the dialog shows the directory as it is now.
+    DeleteFileW((tmp / L"b.bmp").c_str());
+    frmFile& again = platform::Load<frmFile>();
+    again.Show();
+    test::Settle(100);
+    EXPECT_EQ(FilesListed(again.filFile), (Names{L"A.BMP", L"e.bmp", L"f.bmp"}));
+    again.Unload();
 }
 
 // Setting a list by code raises its Change once, whether or not it showed that value already.
