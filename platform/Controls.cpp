@@ -38,12 +38,12 @@ void Control::create() {
     height_ = design_.place.height / c.twipsPerUnitY();
     setByCode_ = 0;
     const double kx = c.pixelsPerUnitX(), ky = c.pixelsPerUnitY();
+    createState_ = (visible_ ? WS_VISIBLE : 0) | (enabled_ ? 0 : WS_DISABLED);
     build(static_cast<int>(RoundEven(left_ * kx)), static_cast<int>(RoundEven(top_ * ky)),
           static_cast<int>(RoundEven(width_ * kx)), static_cast<int>(RoundEven(height_ * ky)));
+    createState_ = 0;
     if (!hWnd()) return;
     applyFont();
-    EnableWindow(hWnd(), enabled_);
-    ShowWindow(hWnd(), visible_ ? SW_SHOWNA : SW_HIDE);
 }
 
 void Control::dpiChanged() {

@@ -31,7 +31,8 @@ ATOM RegisterOwnClass() {
         wc.lpfnWndProc = WindowProc;
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(Program().iconId));  // none for id 0
+        // No class icon: every form puts the program's icon on itself at its own DPI (WM_SETICON),
+        // and one loaded here as well only cost the start an icon's worth of work nobody saw.
         wc.lpszClassName = kClassName;
         return RegisterClassExW(&wc);
     }();
@@ -42,6 +43,15 @@ ATOM RegisterOwnClass() {
 int HandlerDepth() { return depth; }
 
 namespace {
+// Whether the window has a non-client area (border, edge, caption, menu, scroll bars) to paint.
+bool HasFrame(HWND h) {
+    RECT outer{}, client{};
+    GetWindowRect(h, &outer);
+    GetClientRect(h, &client);
+    MapWindowPoints(h, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    return !EqualRect(&outer, &client);
+}
+
 RECT RectOf(HWND h, BOOL(WINAPI* get)(HWND, LPRECT)) {
     RECT r{};
     if (h) get(h, &r);
@@ -53,6 +63,10 @@ RECT OuterRect(HWND h) { return RectOf(h, GetWindowRect); }
 RECT ClientRect(HWND h) { return RectOf(h, GetClientRect); }
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    // A window without a frame has nothing outside its client area to paint, yet the default
+    // painting of it still takes a device context and trips to the window system (about a third
+    // of a millisecond a control under Wine, as each shows).
+    if (msg == WM_NCPAINT && !HasFrame(hwnd)) return 0;
     if (msg == WM_NCCREATE) {
         auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
         auto* self = static_cast<Window*>(cs->lpCreateParams);
@@ -97,8 +111,8 @@ void Window::destroyWindow() {
 HWND Window::createOwn(DWORD exStyle, DWORD style, const wchar_t* text, int x, int y, int w, int h, HWND parent,
                        HMENU menuOrId) {
     RegisterOwnClass();
-    return CreateWindowExW(exStyle, kClassName, text, style, x, y, w, h, parent, menuOrId, GetModuleHandleW(nullptr),
-                           this);
+    return CreateWindowExW(exStyle, kClassName, text, style | createState_, x, y, w, h, parent, menuOrId,
+                           GetModuleHandleW(nullptr), this);
 }
 
 HWND Window::createStandard(const wchar_t* cls, DWORD exStyle, DWORD style, const wchar_t* text, int x, int y, int w,
@@ -106,7 +120,7 @@ HWND Window::createStandard(const wchar_t* cls, DWORD exStyle, DWORD style, cons
     // Clipped by their siblings: a control moved over another's place must not draw there, or the
     // other, moved next, takes those pixels along as its own (a resized window's column would carry
     // pieces of the scroll bar).
-    HWND hwnd = CreateWindowExW(exStyle, cls, text, style | WS_CLIPSIBLINGS, x, y, w, h, parent,
+    HWND hwnd = CreateWindowExW(exStyle, cls, text, style | WS_CLIPSIBLINGS | createState_, x, y, w, h, parent,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     if (!hwnd) return nullptr;
     hwnd_ = hwnd;

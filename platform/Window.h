@@ -32,6 +32,10 @@ protected:
     HWND createStandard(const wchar_t* cls, DWORD exStyle, DWORD style, const wchar_t* text, int x, int y, int w,
                         int h, HWND parent, int id);
 
+    // Style bits (WS_VISIBLE, WS_DISABLED) the window built next starts with: given at creation they
+    // cost nothing, set afterwards each is another trip to the window system.
+    DWORD createState_ = 0;
+
     virtual LRESULT onMessage(UINT msg, WPARAM wp, LPARAM lp);
     // The window has just received the keyboard focus (before its own handling of WM_SETFOCUS).
     virtual void onFocus() {}
