@@ -58,7 +58,7 @@ VISTREL_BENCH(Capture) {
     // and their coming back repainted, with no copy in between.
     const bench::Pair windowing = bench::MedianPair(
         [&] {
-            { const platform::OffScreen away; away.Copy([](int, int) { return true; }); }
+            { const platform::OffScreen away; away.Copy([] { return true; }); }
             RunPending(f);
         },
         bare, reps);

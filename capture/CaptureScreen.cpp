@@ -44,13 +44,10 @@ void frmCapture::CaptureScreen() {
         picDisplay.SetPicture(ClipboardGetData(CF_PALETTE), {width, height});
         palette.reset();
         // A copy the system refused in part: what it did not copy shows the background, as always.
-        auto rows = [&](int part, int parts) {
-            const int top = height * part / parts;
-            return CopyScreen(picDisplay.hDC(), {0, top}, screen.get(), {0, top, width, height * (part + 1) / parts});
-        };
-        if (!away.Copy(rows)) {
+        auto whole = [&] { return CopyScreen(picDisplay.hDC(), {0, 0}, screen.get(), {0, 0, width, height}); };
+        if (!away.Copy(whole)) {
             picDisplay.SetPicture(Picture::Empty());
-            rows(0, 1);
+            whole();
         }
         GdiFlush();
     }

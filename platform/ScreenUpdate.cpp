@@ -114,6 +114,14 @@ std::unique_ptr<Bitmap> ScreenPixels(const RECT& r) {
     return b;
 }
 
+// Now, in milliseconds from some fixed point.
+double Milliseconds() {
+    LARGE_INTEGER count, frequency;
+    QueryPerformanceCounter(&count);
+    QueryPerformanceFrequency(&frequency);
+    return 1e3 * static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
 // Enough to tell two reads of the same place apart (FNV-1a over the pixels).
 uint64_t Digest(const Bitmap& b) {
     const size_t n = static_cast<size_t>(b.width()) * b.height();
@@ -230,31 +238,24 @@ void OffScreen::roundTrip(const std::vector<HWND>& beneath, unsigned long millis
     }
 }
 
-bool OffScreen::Copy(const PartCopy& copy) const {
-    // The copy in two halves: each is taken in one of the moments the wait has to let pass anyway.
-    constexpr int kParts = 2;
-    auto whole = [&] {
-        bool all = true;
-        for (int p = 0; p < kParts; ++p) all = copy(p, kParts) && all;
-        return all;
-    };
+bool OffScreen::Copy(const std::function<bool()>& copy) const {
     PumpPaintsOnly(0);
-    if (left_.empty()) return whole();
+    if (left_.empty()) return copy();
     // The compositor holds every window's picture apart: its next frame is the screen without ours.
     if (Composited()) {
         FlushComposition();
-        return whole();
+        return copy();
     }
     // Without one, what our windows uncovered is the other windows' to repaint. The system marks it
     // in their update regions (at once on Windows; under Wine only once their thread has read the
     // exposure), and each paints it in its own thread. The pixels are theirs once no window beneath
     // owes a repaint there, its thread has answered a message (so it is out of any paint it was in),
     // and either no pixel of ours is left on the screen or the screen over our places stayed the
-    // same across two more answers a moment apart (what still matches ours is what lies beneath:
-    // some systems push a thread's drawing out only as it goes idle, just after it answered).
+    // same across another answer, kSettledMs or more apart (what still matches ours is what lies
+    // beneath: some systems push a thread's drawing out only as it goes idle, just after it answered).
     //
-    // The moments apart are spent on the copy itself, a half each. A pixel only ever goes from ours
-    // to theirs, so a half copied between two reads that found the same pixels holds those pixels.
+    // The time apart is spent on the copy itself. A pixel only ever goes from ours to theirs, so a
+    // copy taken between two reads that found the same pixels holds those pixels too.
     const std::vector<HWND> beneath = WindowsBeneath(left_);
     const DWORD start = GetTickCount();
     auto left = [&]() -> unsigned long {
@@ -264,15 +265,10 @@ bool OffScreen::Copy(const PartCopy& copy) const {
     // One read of each place, made once; of the read before, only a digest.
     std::vector<std::unique_ptr<Bitmap>> now;
     std::vector<uint64_t> last(shown_.size());
-    int reads = 0, runStart = 0;        // reads so far; the first of the last ones that found the same pixels
-    int copiedAfter[kParts] = {-1, -1};  // the read each half was last copied after
-    bool copied[kParts] = {false, false};
-    auto holds = [&](int p) { return copiedAfter[p] >= runStart; };
-    auto finish = [&] {
-        bool all = true;
-        for (int p = 0; p < kParts; ++p) all = (holds(p) ? copied[p] : copy(p, kParts)) && all;
-        return all;
-    };
+    int reads = 0, runStart = 0;  // reads so far; the first of the last ones that found the same pixels
+    double runSince = 0;          // when that one was made
+    int copiedAfter = -1;         // the read the copy was last taken after
+    bool copied = false;
     while (left() > 0) {
         if (anyRepaintOwed(beneath)) {
             PumpPaintsOnly(1);
@@ -292,19 +288,23 @@ bool OffScreen::Copy(const PartCopy& copy) const {
             same = same && digest == last[i];
             last[i] = digest;
         }
-        if (!same) runStart = reads;
+        const double at = Milliseconds();
+        if (!same) {
+            runStart = reads;
+            runSince = at;
+        }
         ++reads;
-        if (!ours || reads - runStart == 3) return finish();
-        int next = 0;
-        while (next < kParts && holds(next)) ++next;
-        if (next < kParts) {
-            copied[next] = copy(next, kParts);
-            copiedAfter[next] = reads - 1;
+        const bool holds = copiedAfter >= runStart;
+        const double settled = at - runSince;
+        if (!ours || (reads - runStart > 1 && settled >= kSettledMs)) return holds ? copied : copy();
+        if (!holds) {
+            copied = copy();
+            copiedAfter = reads - 1;
         } else {
-            PumpPaintsOnly(1);
+            PumpPaintsOnly(static_cast<unsigned long>(kSettledMs - settled) + 1);
         }
     }
-    return whole();
+    return copy();
 }
 
 }  // namespace platform

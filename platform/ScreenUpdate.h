@@ -30,12 +30,9 @@ public:
     OffScreen(const OffScreen&) = delete;
     OffScreen& operator=(const OffScreen&) = delete;
 
-    // A copy of the screen in parts: `copy(part, parts)` copies part `part` (from 0) of `parts`, which
-    // together make the whole.
-    using PartCopy = std::function<bool(int part, int parts)>;
-    // Runs `copy` for every part at moments when no pixel of the windows is left on the screen, and
-    // says whether every part was copied. A part may be copied more than once; the last copy counts.
-    bool Copy(const PartCopy& copy) const;
+    // Runs `copy` at a moment when no pixel of the windows is left on the screen, and returns what it
+    // returned. It may run more than once; the last run counts.
+    bool Copy(const std::function<bool()>& copy) const;
 
     // Whether the program's windows are away right now.
     static bool UnderWay();
@@ -44,6 +41,10 @@ public:
     static bool IsAway(HWND window);
     // The longest the constructor waits for other programs to repaint what the windows uncovered.
     static constexpr unsigned long kGoneLimitMs = 1000;
+    // How long the screen over our places must stay the same, across answers of the threads beneath,
+    // before what matches our pixels there is taken for what lies beneath: longer than a thread takes
+    // from its answer to pushing its drawing out as it goes idle.
+    static constexpr double kSettledMs = 4;
 
     // A command that came while the windows are away (through a message box's own loop): it is
     // posted again, in the order it came, once they are back.

@@ -138,14 +138,14 @@ TEST(CaptureBesideASlowProgram, TakesTheCopyAgainWhenTheScreenChangedWhileItWasT
     };
 
     platform::Bitmap copy(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-    int lateHalfCopies = 0;  // copies of the half the late window shows in
+    int runs = 0;
     {
         const platform::OffScreen away;
-        away.Copy([&](int part, int parts) {
-            const int top = copy.height() * part / parts, bottom = copy.height() * (part + 1) / parts;
-            lateHalfCopies += top <= late.top && late.bottom <= bottom;
+        away.Copy([&] {
+            ++runs;
             const platform::WindowDC screen(nullptr);
-            const bool all = platform::CopyScreen(copy.dc(), {0, top}, screen.get(), {0, top, copy.width(), bottom});
+            const bool all =
+                platform::CopyScreen(copy.dc(), {0, 0}, screen.get(), {0, 0, copy.width(), copy.height()});
             GdiFlush();
             if (!shownLate) {
                 // A window that came after ours left: not one of those the copy waits for.
@@ -159,7 +159,7 @@ TEST(CaptureBesideASlowProgram, TakesTheCopyAgainWhenTheScreenChangedWhileItWasT
     }
     DestroyWindow(shownLate);
     UnregisterClassW(wc.lpszClassName, wc.hInstance);
-    EXPECT_GE(lateHalfCopies, 2);
+    EXPECT_GE(runs, 2);
     EXPECT_EQ(copy.pixel((late.left + late.right) / 2, (late.top + late.bottom) / 2) & 0xFFFFFF, 0u)
         << "the copy kept was taken before the screen last changed";
     EXPECT_EQ(copy.pixel(late.left - 10, late.top - 10) & 0xFFFFFF, test::PatternPixel(late.left - 10, late.top - 10) & 0xFFFFFF);
