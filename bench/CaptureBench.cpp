@@ -1,6 +1,7 @@
 // A capture, from the command until the main window shows the new picture again, beside a bare
 // copy of the same screen into a bitmap; and a capture with the whole picture saved as a user does
 // it (the command, then Save As), for the table to set beside other tools' whole runs.
+#include <algorithm>
 #include <string>
 
 #include "app/frmCapture.h"
@@ -10,6 +11,7 @@
 #include "platform/Bitmap.h"
 #include "platform/BmpFile.h"
 #include "platform/Runtime.h"
+#include "platform/Screen.h"
 #include "platform/ScreenUpdate.h"
 
 namespace {
@@ -55,14 +57,30 @@ VISTREL_BENCH(Capture) {
                   shown.baseline, 1.3);
 
     // What bounds the figure above: the windows leaving the screen, the wait until they have,
-    // and their coming back repainted, with no copy in between.
+    // and their coming back repainted, with only the rows where the window stood copied (the wait
+    // looks at them in the copy).
+    const platform::Bitmap rowsCopied(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    const RECT screen{0, 0, rowsCopied.width(), rowsCopied.height()};
     const bench::Pair windowing = bench::MedianPair(
         [&] {
-            { const platform::OffScreen away; away.Copy([] { return true; }); }
+            {
+                const platform::OffScreen away;
+                away.Copy(screen, rowsCopied.dc(), [&](int top, int bottom) {
+                    RECT w;
+                    GetWindowRect(f.hWnd(), &w);
+                    top = std::max<int>(top, w.top);
+                    bottom = std::min<int>(bottom, w.bottom);
+                    if (top >= bottom) return true;
+                    const platform::WindowDC dc(nullptr);
+                    const bool all = platform::CopyScreen(rowsCopied.dc(), {0, top}, dc.get(), {0, top, screen.right, bottom});
+                    GdiFlush();
+                    return all;
+                });
+            }
             RunPending(f);
         },
         bare, reps);
-    bench::Report("capture-windowing", "  of that: off the screen and back, repainted, no copy", windowing.ours,
+    bench::Report("capture-windowing", "  of that: off the screen and back, repainted, only its rows copied", windowing.ours,
                   "GetDC + BitBlt into a DIB", windowing.baseline, 0);
 
     // The window's repaint is left waiting while the command is timed, then run untimed.

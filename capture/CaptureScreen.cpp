@@ -44,10 +44,12 @@ void frmCapture::CaptureScreen() {
         picDisplay.SetPicture(ClipboardGetData(CF_PALETTE), {width, height});
         palette.reset();
         // A copy the system refused in part: what it did not copy shows the background, as always.
-        auto whole = [&] { return CopyScreen(picDisplay.hDC(), {0, 0}, screen.get(), {0, 0, width, height}); };
-        if (!away.Copy(whole)) {
+        auto rows = [&](int top, int bottom) {
+            return CopyScreen(picDisplay.hDC(), {0, top}, screen.get(), {0, top, width, bottom});
+        };
+        if (!away.Copy({0, 0, width, height}, picDisplay.hDC(), rows)) {
             picDisplay.SetPicture(Picture::Empty());
-            whole();
+            rows(0, height);
         }
         GdiFlush();
     }

@@ -130,10 +130,14 @@ uint64_t Digest(const Bitmap& b) {
     return h;
 }
 
-bool AnyPixelAlike(const Bitmap& a, const Bitmap& b) {
-    const size_t n = static_cast<size_t>(a.width()) * a.height();
-    for (size_t i = 0; i < n; ++i)
-        if (((a.bits()[i] ^ b.bits()[i]) & 0xFFFFFF) == 0) return true;
+// Whether any pixel of `a` is that of `b` at the same place, `a` standing at (dx, dy) in `b`.
+bool AnyPixelAlike(const Bitmap& a, const Bitmap& b, int dx, int dy) {
+    for (int y = 0; y < a.height(); ++y) {
+        const uint32_t* ra = a.row(y);
+        const uint32_t* rb = b.row(y + dy) + dx;
+        for (int x = 0; x < a.width(); ++x)
+            if (((ra[x] ^ rb[x]) & 0xFFFFFF) == 0) return true;
+    }
     return false;
 }
 }  // namespace
@@ -238,37 +242,58 @@ void OffScreen::roundTrip(const std::vector<HWND>& beneath, unsigned long millis
     }
 }
 
-bool OffScreen::Copy(const std::function<bool()>& copy) const {
+bool OffScreen::Copy(const RECT& block, HDC copied, const RowsCopy& copy) const {
+    auto rows = [&](int top, int bottom) { return top >= bottom || copy(top, bottom); };
+    auto whole = [&] { return rows(block.top, block.bottom); };
     PumpPaintsOnly(0);
-    if (left_.empty()) return copy();
+    // Only where a window of ours stood can a pixel of ours be left; outside the block none counts.
+    struct Place {
+        RECT on;       // in screen pixels
+        size_t shown;  // what the window showed there: shown_[shown], over left_[shown]
+    };
+    std::vector<Place> places;
+    LONG top = block.bottom, bottom = block.top;
+    for (size_t i = 0; i < left_.size(); ++i) {
+        RECT on;
+        if (!IntersectRect(&on, &left_[i], &block)) continue;
+        places.push_back({on, i});
+        top = std::min(top, on.top);
+        bottom = std::max(bottom, on.bottom);
+    }
+    if (places.empty()) return whole();
     // The compositor holds every window's picture apart: its next frame is the screen without ours.
     if (Composited()) {
         FlushComposition();
-        return copy();
+        return whole();
     }
     // Without one, what our windows uncovered is the other windows' to repaint. The system marks it
     // in their update regions (at once on Windows; under Wine only once their thread has read the
     // exposure), and each paints it in its own thread. The pixels are theirs once no window beneath
     // owes a repaint there, its thread has answered a message (so it is out of any paint it was in),
-    // and either no pixel of ours is left on the screen or the screen over our places stayed the
-    // same across another answer, kSettledMs or more apart (what still matches ours is what lies
-    // beneath: some systems push a thread's drawing out only as it goes idle, just after it answered).
+    // and either no pixel of ours is left over our places or the places stayed the same across
+    // another answer, kSettledMs or more apart (what still matches ours is what lies beneath: some
+    // systems push a thread's drawing out only as it goes idle, just after it answered).
     //
-    // The time apart is spent on the copy itself. A pixel only ever goes from ours to theirs, so a
-    // copy taken between two reads that found the same pixels holds those pixels too.
-    const std::vector<HWND> beneath = WindowsBeneath(left_);
+    // The copy is one of those looks at the places: their rows are copied first, and what the copy
+    // holds there is compared as a read of the screen would be; the other rows, where nothing of
+    // ours stood, are copied next, in the time that has to pass anyway. A pixel only ever goes from
+    // ours to theirs, so a copy that a later read found the same holds the pixels that read found.
+    std::vector<RECT> where;
+    for (const Place& p : places) where.push_back(p.on);
+    const std::vector<HWND> beneath = WindowsBeneath(where);
     const DWORD start = GetTickCount();
     auto left = [&]() -> unsigned long {
         const DWORD spent = GetTickCount() - start;
         return spent < kGoneLimitMs ? kGoneLimitMs - spent : 0;
     };
-    // One read of each place, made once; of the read before, only a digest.
+    // One look at each place, made once; of the look before, only a digest.
     std::vector<std::unique_ptr<Bitmap>> now;
-    std::vector<uint64_t> last(shown_.size());
-    int reads = 0, runStart = 0;  // reads so far; the first of the last ones that found the same pixels
+    for (const Place& p : places) now.push_back(std::make_unique<Bitmap>(p.on.right - p.on.left, p.on.bottom - p.on.top));
+    std::vector<uint64_t> last(places.size());
+    int looks = 0, runStart = 0;  // looks so far; the first of the last ones that found the same pixels
     double runSince = 0;          // when that one was made
-    int copiedAfter = -1;         // the read the copy was last taken after
-    bool copied = false;
+    int copiedAt = -1;            // the look the copy was last
+    bool done = false;  // whether the copy got every row
     while (left() > 0) {
         if (anyRepaintOwed(beneath)) {
             PumpPaintsOnly(1);
@@ -276,35 +301,45 @@ bool OffScreen::Copy(const std::function<bool()>& copy) const {
         }
         roundTrip(beneath, left());
         if (anyRepaintOwed(beneath)) continue;
-        bool ours = false, same = reads > 0;
-        for (size_t i = 0; i < shown_.size(); ++i) {
-            if (now.size() == i) {
-                now.push_back(ScreenPixels(left_[i]));
+        // The copy holds unless the places changed since it was taken: then it is the next look.
+        const bool copying = copiedAt < runStart;
+        if (copying) done = rows(top, bottom);
+        bool ours = false, same = looks > 0;
+        for (size_t i = 0; i < places.size(); ++i) {
+            Bitmap& b = *now[i];
+            const RECT& on = places[i].on;
+            if (b.empty()) continue;
+            if (copying) {
+                BitBlt(b.dc(), 0, 0, b.width(), b.height(), copied, on.left - block.left, on.top - block.top, SRCCOPY);
+                GdiFlush();
             } else {
-                ReadScreen(*now[i], left_[i]);
+                ReadScreen(b, on);
             }
-            ours = ours || AnyPixelAlike(*now[i], *shown_[i]);
-            const uint64_t digest = Digest(*now[i]);
+            const RECT& all = left_[places[i].shown];
+            ours = ours || AnyPixelAlike(b, *shown_[places[i].shown], on.left - all.left, on.top - all.top);
+            const uint64_t digest = Digest(b);
             same = same && digest == last[i];
             last[i] = digest;
         }
         const double at = Milliseconds();
         if (!same) {
-            runStart = reads;
+            runStart = looks;
             runSince = at;
         }
-        ++reads;
-        const bool holds = copiedAfter >= runStart;
-        const double settled = at - runSince;
-        if (!ours || (reads - runStart > 1 && settled >= kSettledMs)) return holds ? copied : copy();
-        if (!holds) {
-            copied = copy();
-            copiedAfter = reads - 1;
-        } else {
-            PumpPaintsOnly(static_cast<unsigned long>(kSettledMs - settled) + 1);
+        if (copying) {
+            copiedAt = looks;
+            done = rows(block.top, top) && done;
+            done = rows(bottom, block.bottom) && done;
         }
+        ++looks;
+        const bool holds = copiedAt >= runStart;
+        const double settled = at - runSince;
+        if (holds && (!ours || (looks - runStart > 1 && settled >= kSettledMs))) return done;
+        // The places must stay the same for a while yet: what is left of it passes before the next look.
+        if (const double waited = Milliseconds() - runSince; holds && waited < kSettledMs)
+            PumpPaintsOnly(static_cast<unsigned long>(kSettledMs - waited) + 1);
     }
-    return copy();
+    return whole();
 }
 
 }  // namespace platform

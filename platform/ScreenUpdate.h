@@ -30,9 +30,13 @@ public:
     OffScreen(const OffScreen&) = delete;
     OffScreen& operator=(const OffScreen&) = delete;
 
-    // Runs `copy` at a moment when no pixel of the windows is left on the screen, and returns what it
-    // returned. It may run more than once; the last run counts.
-    bool Copy(const std::function<bool()>& copy) const;
+    // A copy of the screen's block `block`, row by row: `copy(top, bottom)` copies the screen's rows
+    // from `top` up to `bottom` (screen pixels, the block's width) into `copied`, which holds the
+    // screen's pixel (x, y) at (x - block.left, y - block.top), and says whether it could.
+    using RowsCopy = std::function<bool(int top, int bottom)>;
+    // Copies every row of `block` at moments when no pixel of the windows is left there, and says
+    // whether every row was copied. A row may be copied more than once; the last copy counts.
+    bool Copy(const RECT& block, HDC copied, const RowsCopy& copy) const;
 
     // Whether the program's windows are away right now.
     static bool UnderWay();

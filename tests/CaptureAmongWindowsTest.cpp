@@ -138,14 +138,13 @@ TEST(CaptureBesideASlowProgram, TakesTheCopyAgainWhenTheScreenChangedWhileItWasT
     };
 
     platform::Bitmap copy(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-    int runs = 0;
+    int runs = 0;  // copies of the rows the late window shows in
     {
         const platform::OffScreen away;
-        away.Copy([&] {
-            ++runs;
+        away.Copy({0, 0, copy.width(), copy.height()}, copy.dc(), [&](int top, int bottom) {
+            runs += top <= late.top && late.bottom <= bottom;
             const platform::WindowDC screen(nullptr);
-            const bool all =
-                platform::CopyScreen(copy.dc(), {0, 0}, screen.get(), {0, 0, copy.width(), copy.height()});
+            const bool all = platform::CopyScreen(copy.dc(), {0, top}, screen.get(), {0, top, copy.width(), bottom});
             GdiFlush();
             if (!shownLate) {
                 // A window that came after ours left: not one of those the copy waits for.
