@@ -50,7 +50,7 @@ measure() (
   local dir="$work/$size" winDir t0
   mkdir -p "$dir"
   winDir="Z:${dir//\//\\}"
-  local -a import xwd ours minimal shown
+  local -a import xwd ours minimal shown peaks idles
   for ((i = 0; i < runs; i++)); do
     rm -f "$dir"/*.bmp "$dir"/*.xwd
     t0=$(now); import -window root "$dir/import.bmp"; import+=($(($(now) - t0)))
@@ -58,8 +58,10 @@ measure() (
     t0=$(now); wine build/bench/vistrel_scripted.exe capture-save "$winDir\\ours.bmp" "$winDir\\memory.txt" \
       </dev/null 2>>"$dir/wine.log"
     ours+=($(($(now) - t0)))
+    peaks+=($(awk '$1 == "peak_working_set" { print $2 }' "$dir/memory.txt" | tr -d '\r'))
     t0=$(now); wine build/bench/minimal_window.exe </dev/null 2>>"$dir/wine.log"; minimal+=($(($(now) - t0)))
     t0=$(now); wine build/bench/vistrel_scripted.exe shown "$winDir\\shown.txt" </dev/null 2>>"$dir/wine.log"; shown+=($(($(now) - t0)))
+    idles+=($(awk '$1 == "peak_working_set" { print $2 }' "$dir/shown.txt" | tr -d '\r'))
   done
   local w=${size%x*} h=${size#*x}
   # The program file as it ships, beside the megabyte it should stay under.
@@ -77,8 +79,9 @@ measure() (
   # Peak working set, as the system counts it, Wine's own share included; that of the program only
   # shown tells that share apart from what the capture and save add.
   local peak idle image
-  peak=$(awk '$1 == "peak_working_set" { print $2 }' "$dir/memory.txt" | tr -d '\r')
-  idle=$(awk '$1 == "peak_working_set" { print $2 }' "$dir/shown.txt" | tr -d '\r')
+  # Medians of the runs, as for the times: one run's peak moves by a few hundred kB from the next.
+  peak=$(printf '%s\n' "${peaks[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+  idle=$(printf '%s\n' "${idles[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
   image=$((w * h * 4))
   row "$size" memory "peak memory after capture + save (working set)" "${peak:-0}" \
     "one 32-bit screen image" "$image" "$(awk -v i="$image" 'BEGIN { printf "%.3f", (1.5 * i + 20e6) / i }')" MB
@@ -164,7 +167,7 @@ for what, bwhat, cells in table:
     print(line + " %s |" % target)
 PY
 echo
-echo "Medians: in process 31 runs each for capture, 21 for save, 9 for capture + save, 3 rounds of drags, whole processes $runs runs each, in turns with their baselines."
+echo "Medians: in process 31 runs each for capture, 21 for save, 9 for capture + save, 3 rounds of drags, whole processes $runs runs each, in turns with their baselines (the memory rows too: medians of those runs' peaks)."
 echo "In process rows time our code inside one running program; import and xwd are always whole processes."
 echo "Our whole-process rows run the program's own start-up and forms, driven by a scripted user through its menu"
 echo "commands and Save-As dialog (build/bench/vistrel_scripted.exe), from the command line of this script to exit."
