@@ -292,8 +292,8 @@ bool OffScreen::Copy(const RECT& block, HDC copied, const RowsCopy& copy) const 
     std::vector<uint64_t> last(places.size());
     int looks = 0, runStart = 0;  // looks so far; the first of the last ones that found the same pixels
     double runSince = 0;          // when that one was made
-    int copiedAt = -1;            // the look the copy was last
-    bool done = false;  // whether the copy got every row
+    int copiedAt = -1;            // which look the copy last was
+    bool done = false;            // whether the copy got every row
     while (left() > 0) {
         if (anyRepaintOwed(beneath)) {
             PumpPaintsOnly(1);

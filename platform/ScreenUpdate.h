@@ -43,7 +43,7 @@ public:
     // Whether `window` shows nothing now, being one of them: what it draws cannot be seen, and it is
     // drawn whole again when it comes back.
     static bool IsAway(HWND window);
-    // The longest the constructor waits for other programs to repaint what the windows uncovered.
+    // The longest Copy waits for other programs to repaint what the windows uncovered.
     static constexpr unsigned long kGoneLimitMs = 1000;
     // How long the screen over our places must stay the same, across answers of the threads beneath,
     // before what matches our pixels there is taken for what lies beneath: longer than a thread takes
