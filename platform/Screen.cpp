@@ -26,9 +26,9 @@ double Screen::Height() { return (sim.h ? sim.h : GetSystemMetrics(SM_CYSCREEN))
 bool CopyScreen(HDC target, POINT to, HDC screen, const RECT& from) {
     const int width = from.right - from.left, height = from.bottom - from.top;
     if (width <= 0 || height <= 0) return true;
-    // About 256 kB of 32-bit pixels a band (16 rows of a 3840-pixel screen): under Wine a band of
-    // that size reads twice as fast as one of 64 kB or the whole screen at once, and what it borrows
-    // stays small.
+    // About 256 kB of 32-bit pixels a band (16 rows of a 3840-pixel screen): under Wine a screen reads
+    // twice as fast in bands of that size as in bands of 64 kB or in one piece (and faster than in
+    // bands of 128 or 512 kB), and what a band borrows stays small.
     const int rows = std::max(1, (1 << 18) / (width * 4));
     bool all = true;
     for (int y = 0; y < height; y += rows)

@@ -19,7 +19,7 @@ struct Screen {
 // BitBlt with SRCCOPY of the block `from` of the screen's DC into `target` at `to`, cut off where the
 // target ends: the same pixels, copied in bands of rows. For each BitBlt from the screen Wine reads
 // the whole block into images of its own first; band by band, what it borrows stays one band's
-// worth instead of two screens', and a band that fits the processor's cache reads faster.
+// worth instead of two screens'.
 // Whether every band was copied.
 bool CopyScreen(HDC target, POINT to, HDC screen, const RECT& from);
 

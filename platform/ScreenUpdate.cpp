@@ -42,8 +42,6 @@ RECT VirtualScreen() {
     return {x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN), y + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
 }
 
-// Moved, and nothing else: the stacking, the size, the activation and the state stay as they are.
-
 struct Collect {
     DWORD pid;
     std::vector<HWND>* ours;
@@ -182,18 +180,17 @@ OffScreen::OffScreen() {
         // One beyond every monitor already (Windows keeps minimized windows there) stays.
         RECT r{}, on{};
         if (!GetWindowRect(h, &r) || !IntersectRect(&on, &r, &screen)) continue;
-        away_.push_back({h, r});
+        away_.push_back(h);
         left_.push_back(on);
         shown_.push_back(ScreenPixels(on));
     }
     // Each keeps its place but shows nothing: an empty window region. Moved off the screen instead,
     // a window is taken off the display by Wine, whose X server then hands the keyboard to the
     // window under the pointer: keys typed meanwhile would go to another program.
-    for (const Away& a : away_) awayHwnds_.push_back(a.hwnd);
-    awayNow = &awayHwnds_;
-    for (const Away& a : away_) {
+    awayNow = &away_;
+    for (HWND a : away_) {
         const HRGN none = CreateRectRgn(0, 0, 0, 0);
-        if (!SetWindowRgn(a.hwnd, none, TRUE)) DeleteObject(none);  // once set, the system owns it
+        if (!SetWindowRgn(a, none, TRUE)) DeleteObject(none);  // once set, the system owns it
     }
 }
 
@@ -204,12 +201,12 @@ OffScreen::~OffScreen() {
     }
     awayNow = nullptr;
     // The program gives no window a region of its own, so none is whole again.
-    for (const Away& a : away_)
-        if (IsWindow(a.hwnd)) SetWindowRgn(a.hwnd, nullptr, TRUE);
+    for (HWND a : away_)
+        if (IsWindow(a)) SetWindowRgn(a, nullptr, TRUE);
     offScreenDepth = 0;
     for (const Deferred& d : std::exchange(deferred, {}))
         if (IsWindow(d.window)) PostMessageW(d.window, WM_COMMAND, d.wp, d.lp);
-    // Moving changes no activation, but a message box shown meanwhile (the clipboard's) does as it
+    // An emptied region changes no activation, but a message box shown meanwhile (the clipboard's) does as it
     // goes: the window that had activation gets it back, and the foreground only if it had that.
     if (!active_ || !IsWindow(active_) || !IsWindowVisible(active_) || !IsWindowEnabled(active_)) return;
     if (GetActiveWindow() != active_) {

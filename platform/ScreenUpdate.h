@@ -58,18 +58,12 @@ public:
     static void PumpPaintsOnly(unsigned long milliseconds);
 
 private:
-    struct Away {
-        HWND hwnd;
-        RECT place;  // where it stood, in screen pixels
-    };
-
     // Whether any of `beneath` still has to repaint part of what the windows left.
     bool anyRepaintOwed(const std::vector<HWND>& beneath) const;
     // Sends each of their threads a message and waits for the answer: it has finished its paint.
     void roundTrip(const std::vector<HWND>& beneath, unsigned long milliseconds) const;
 
-    std::vector<Away> away_;
-    std::vector<HWND> awayHwnds_;
+    std::vector<HWND> away_;                       // emptied of their regions
     std::vector<RECT> left_;                       // where the windows stood on the screen
     std::vector<std::unique_ptr<Bitmap>> shown_;  // what they showed there
     HWND active_ = nullptr, focus_ = nullptr;
