@@ -76,11 +76,15 @@ using Palette = GdiObject<HPALETTE>;
 // An icon made for us (not a shared one from LoadIcon).
 using Icon = OwnedHandle<HICON, DestroyIconHandle>;
 
-// A device context borrowed from a window with GetDC (the screen's for a null window), given back on
-// every path. Counted as held until the system says it has it back, so a DC that is not given back shows.
+// A device context borrowed from a window with GetDC (the screen's for a null window), or with
+// GetDCEx and its flags, given back on every path. Counted as held until the system says it has it
+// back, so a DC that is not given back shows.
 class WindowDC {
 public:
     explicit WindowDC(HWND hwnd) : hwnd_(hwnd), dc_(GetDC(hwnd)) {
+        if (dc_) CountHeld(HandleKind::Gdi, +1);
+    }
+    WindowDC(HWND hwnd, DWORD flags) : hwnd_(hwnd), dc_(GetDCEx(hwnd, nullptr, flags)) {
         if (dc_) CountHeld(HandleKind::Gdi, +1);
     }
     ~WindowDC() {

@@ -28,7 +28,8 @@ void FlushComposition() {
 }
 
 int offScreenDepth = 0;
-const std::vector<HWND>* awayNow = nullptr;  // the windows emptied of their regions, while they are away
+OffScreen* awayNow = nullptr;  // while the windows are away
+bool watching = false;         // whether what they are told now is noted (not while they leave or come back)
 
 struct Deferred {
     HWND window;
@@ -56,6 +57,30 @@ BOOL CALLBACK CollectOurs(HWND hwnd, LPARAM lp) {
     GetWindowThreadProcessId(hwnd, &pid);
     if (pid == c->pid) c->ours->push_back(hwnd);
     return TRUE;
+}
+
+// Pushes out what this thread drew (Wine keeps it in the window's own picture until the thread
+// waits for input).
+void PushDrawingOut() {
+    GdiFlush();
+    MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+}
+
+// Whether no other shown window stands over `on`, a part of the top-level window `h` on the screen.
+bool SeenWhole(HWND h, const RECT& on) {
+    for (HWND above = GetWindow(h, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
+        RECT r, common;
+        if (IsWindowVisible(above) && GetWindowRect(above, &r) && IntersectRect(&common, &r, &on)) return false;
+    }
+    return true;
+}
+
+// Draws `shown` back over the window's part `on` of the screen, frame and child windows alike.
+void DrawBack(HWND h, const RECT& on, const Bitmap& shown) {
+    RECT place{};
+    GetWindowRect(h, &place);
+    const WindowDC dc(h, DCX_WINDOW | DCX_CACHE | DCX_CLIPSIBLINGS);
+    BitBlt(dc.get(), on.left - place.left, on.top - place.top, shown.width(), shown.height(), shown.dc(), 0, 0, SRCCOPY);
 }
 
 // Another program's windows that stand over any of `rects`, with their child windows, and the desktop.
@@ -87,6 +112,17 @@ BOOL CALLBACK CollectBeneath(HWND hwnd, LPARAM lp) {
     b->windows.push_back(hwnd);
     EnumChildWindows(hwnd, CollectChild, lp);
     return TRUE;
+}
+
+// Whether any of `beneath` still has to repaint part of `rects`.
+bool AnyRepaintOwed(const std::vector<HWND>& beneath, const std::vector<RECT>& rects) {
+    for (HWND h : beneath) {
+        RECT r{};
+        if (!IsWindow(h) || !GetUpdateRect(h, &r, FALSE) || IsRectEmpty(&r)) continue;
+        MapWindowPoints(h, HWND_DESKTOP, reinterpret_cast<POINT*>(&r), 2);
+        if (Meets(rects, r)) return true;
+    }
+    return false;
 }
 
 std::vector<HWND> WindowsBeneath(const std::vector<RECT>& rects) {
@@ -141,17 +177,40 @@ bool AnyPixelAlike(const Bitmap& a, const Bitmap& b, int dx, int dy) {
 }  // namespace
 
 void WaitForScreenUpdate() {
-    GdiFlush();
-    // A wait for input is where this thread's drawing is pushed out (Wine flushes window surfaces there).
-    MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    PushDrawingOut();
     DoEvents();
     if (Composited()) FlushComposition();
 }
 
 bool OffScreen::UnderWay() { return offScreenDepth > 0; }
 
-bool OffScreen::IsAway(HWND window) {
-    return awayNow && std::find(awayNow->begin(), awayNow->end(), window) != awayNow->end();
+bool OffScreen::IsAway(HWND window) { return awayNow && awayNow->find(window); }
+
+OffScreen::Away* OffScreen::find(HWND window) {
+    for (Away& a : away_)
+        if (a.window == window) return &a;
+    return nullptr;
+}
+
+bool OffScreen::WhileAway(HWND window, UINT msg, WPARAM wp) {
+    if (!watching || !awayNow) return false;
+    Away* a = awayNow->find(GetAncestor(window, GA_ROOT));
+    if (!a) return false;
+    if (msg != WM_PAINT || wp) {
+        a->touched = true;
+        return false;
+    }
+    Region update(CreateRectRgn(0, 0, 0, 0));
+    GetUpdateRgn(window, update.get(), FALSE);
+    // Its frame too: a window away can only owe one for a change, which draws it whole on return.
+    RedrawWindow(window, nullptr, nullptr, RDW_VALIDATE | RDW_NOFRAME | RDW_NOERASE | RDW_NOCHILDREN);
+    auto& paints = awayNow->paints_;
+    auto same = std::find_if(paints.begin(), paints.end(), [&](const PutOff& p) { return p.window == window; });
+    if (same == paints.end())
+        paints.push_back({window, std::move(update)});
+    else
+        CombineRgn(same->update.get(), same->update.get(), update.get(), RGN_OR);
+    return true;
 }
 
 void OffScreen::Defer(HWND window, WPARAM wp, LPARAM lp) { deferred.push_back({window, wp, lp}); }
@@ -175,23 +234,24 @@ OffScreen::OffScreen() {
     active_ = GetActiveWindow();
     focus_ = GetFocus();
     foreground_ = active_ && GetForegroundWindow() == active_;
+    // What the windows show is read from the screen, so all they drew must be there.
+    PushDrawingOut();
     const RECT screen = VirtualScreen();
     for (HWND h : ours) {
         // One beyond every monitor already (Windows keeps minimized windows there) stays.
         RECT r{}, on{};
         if (!GetWindowRect(h, &r) || !IntersectRect(&on, &r, &screen)) continue;
-        away_.push_back(h);
-        left_.push_back(on);
-        shown_.push_back(ScreenPixels(on));
+        away_.push_back({h, on, ScreenPixels(on), SeenWhole(h, on)});
     }
     // Each keeps its place but shows nothing: an empty window region. Moved off the screen instead,
     // a window is taken off the display by Wine, whose X server then hands the keyboard to the
     // window under the pointer: keys typed meanwhile would go to another program.
-    awayNow = &away_;
-    for (HWND a : away_) {
+    awayNow = this;
+    for (const Away& a : away_) {
         const HRGN none = CreateRectRgn(0, 0, 0, 0);
-        if (!SetWindowRgn(a, none, TRUE)) DeleteObject(none);  // once set, the system owns it
+        if (!SetWindowRgn(a.window, none, TRUE)) DeleteObject(none);  // once set, the system owns it
     }
+    watching = true;
 }
 
 OffScreen::~OffScreen() {
@@ -199,10 +259,20 @@ OffScreen::~OffScreen() {
         --offScreenDepth;
         return;
     }
+    watching = false;
     awayNow = nullptr;
-    // The program gives no window a region of its own, so none is whole again.
-    for (HWND a : away_)
-        if (IsWindow(a)) SetWindowRgn(a, nullptr, TRUE);
+    // The program gives no window a region of its own, so none is whole again. Without a
+    // compositor keeping each window's picture, what a window showed is gone from the screen: drawn
+    // back, or the window drawn whole again.
+    const bool composited = Composited();
+    for (const Away& a : away_) {
+        if (!IsWindow(a.window)) continue;
+        const bool same = !composited && !a.touched && a.seenWhole;
+        SetWindowRgn(a.window, nullptr, !same);
+        if (same) DrawBack(a.window, a.on, *a.shown);
+    }
+    for (const PutOff& p : paints_)
+        if (IsWindow(p.window)) InvalidateRgn(p.window, p.update.get(), TRUE);
     offScreenDepth = 0;
     for (const Deferred& d : std::exchange(deferred, {}))
         if (IsWindow(d.window)) PostMessageW(d.window, WM_COMMAND, d.wp, d.lp);
@@ -217,16 +287,6 @@ OffScreen::~OffScreen() {
     }
     if (focus_ && IsWindow(focus_) && GetFocus() != focus_ && GetAncestor(focus_, GA_ROOT) == GetActiveWindow())
         SetFocus(focus_);
-}
-
-bool OffScreen::anyRepaintOwed(const std::vector<HWND>& beneath) const {
-    for (HWND h : beneath) {
-        RECT r{};
-        if (!IsWindow(h) || !GetUpdateRect(h, &r, FALSE) || IsRectEmpty(&r)) continue;
-        MapWindowPoints(h, HWND_DESKTOP, reinterpret_cast<POINT*>(&r), 2);
-        if (Meets(left_, r)) return true;
-    }
-    return false;
 }
 
 void OffScreen::roundTrip(const std::vector<HWND>& beneath, unsigned long milliseconds) const {
@@ -246,13 +306,13 @@ bool OffScreen::Copy(const RECT& block, HDC copied, const RowsCopy& copy) const 
     // Only where a window of ours stood can a pixel of ours be left; outside the block none counts.
     struct Place {
         RECT on;       // in screen pixels
-        size_t shown;  // what the window showed there: shown_[shown], over left_[shown]
+        size_t shown;  // what the window showed there: away_[shown]
     };
     std::vector<Place> places;
     LONG top = block.bottom, bottom = block.top;
-    for (size_t i = 0; i < left_.size(); ++i) {
+    for (size_t i = 0; i < away_.size(); ++i) {
         RECT on;
-        if (!IntersectRect(&on, &left_[i], &block)) continue;
+        if (!IntersectRect(&on, &away_[i].on, &block)) continue;
         places.push_back({on, i});
         top = std::min(top, on.top);
         bottom = std::max(bottom, on.bottom);
@@ -292,12 +352,12 @@ bool OffScreen::Copy(const RECT& block, HDC copied, const RowsCopy& copy) const 
     int copiedAt = -1;            // which look the copy last was
     bool done = false;            // whether the copy got every row
     while (left() > 0) {
-        if (anyRepaintOwed(beneath)) {
+        if (AnyRepaintOwed(beneath, where)) {
             PumpPaintsOnly(1);
             continue;
         }
         roundTrip(beneath, left());
-        if (anyRepaintOwed(beneath)) continue;
+        if (AnyRepaintOwed(beneath, where)) continue;
         // The copy holds unless the places changed since it was taken: then it is the next look.
         const bool copying = copiedAt < runStart;
         if (copying) done = rows(top, bottom);
@@ -312,8 +372,8 @@ bool OffScreen::Copy(const RECT& block, HDC copied, const RowsCopy& copy) const 
             } else {
                 ReadScreen(b, on);
             }
-            const RECT& all = left_[places[i].shown];
-            ours = ours || AnyPixelAlike(b, *shown_[places[i].shown], on.left - all.left, on.top - all.top);
+            const Away& a = away_[places[i].shown];
+            ours = ours || AnyPixelAlike(b, *a.shown, on.left - a.on.left, on.top - a.on.top);
             const uint64_t digest = Digest(b);
             same = same && digest == last[i];
             last[i] = digest;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Bitmap.h"
+#include "Gdi.h"
 
 #include "Win32.h"
 
@@ -19,10 +20,13 @@ void WaitForScreenUpdate();
 // this process shows nothing (an empty window region), in its place and in place in the stacking,
 // keeping its state, activation and keyboard focus. `Copy` reads the screen once none of the pixels
 // they showed can still be there (or after kGoneLimitMs, when another program never repaints). The
-// destructor makes every window whole again.
+// destructor makes every window whole again: one that nothing happened to while it was away, and
+// that no other window stood over, gets back the very pixels it showed (drawing it whole again
+// would give the same); any other is drawn whole again.
 //
 // Meanwhile only paints and messages sent by other threads run: keys, clicks and posted commands
-// wait in the queue and are taken afterwards, in the order they came.
+// wait in the queue and are taken afterwards, in the order they came. A paint of a window away
+// waits for its return.
 class OffScreen {
 public:
     OffScreen();
@@ -57,15 +61,32 @@ public:
     // Runs this thread's paints and messages sent to it, and nothing else, for up to `milliseconds`.
     static void PumpPaintsOnly(unsigned long milliseconds);
 
+    // Told of every message to a window of the program while they are away (by the window
+    // procedure). A paint of a window away is put off until it is back, and true is returned: the
+    // message needs nothing more. Any other message may change how the window looks, which it would
+    // draw where nobody sees it: that window is drawn whole again when it comes back.
+    static bool WhileAway(HWND window, UINT msg, WPARAM wp);
+
 private:
-    // Whether any of `beneath` still has to repaint part of what the windows left.
-    bool anyRepaintOwed(const std::vector<HWND>& beneath) const;
     // Sends each of their threads a message and waits for the answer: it has finished its paint.
     void roundTrip(const std::vector<HWND>& beneath, unsigned long milliseconds) const;
 
-    std::vector<HWND> away_;                       // emptied of their regions
-    std::vector<RECT> left_;                       // where the windows stood on the screen
-    std::vector<std::unique_ptr<Bitmap>> shown_;  // what they showed there
+    struct Away {
+        HWND window;
+        RECT on;                        // where it stood on the screen
+        std::unique_ptr<Bitmap> shown;  // what it showed there
+        bool seenWhole;                 // no other window stood over it
+        bool touched = false;           // it was told something while away
+    };
+    Away* find(HWND window);
+
+    // What the window procedure notes while they are away changes these even in a const OffScreen.
+    mutable std::vector<Away> away_;  // emptied of their regions
+    struct PutOff {
+        HWND window;
+        Region update;  // client coordinates
+    };
+    mutable std::vector<PutOff> paints_;  // what windows away were to paint
     HWND active_ = nullptr, focus_ = nullptr;
     bool foreground_ = false;
 };

@@ -7,6 +7,7 @@
 #include "Gdi.h"
 #include "Messages.h"
 #include "Runtime.h"
+#include "ScreenUpdate.h"
 
 namespace platform {
 namespace {
@@ -83,6 +84,8 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         CountHeld(HandleKind::User, -1);
         return original ? CallWindowProcW(original, hwnd, msg, wp, lp) : DefWindowProcW(hwnd, msg, wp, lp);
     }
+    // Away for a capture: a paint waits for the window's return, and anything else is noted.
+    if (OffScreen::UnderWay() && OffScreen::WhileAway(hwnd, msg, wp)) return 0;
     ++depth;
     LRESULT result = 0;
     try {

@@ -164,30 +164,96 @@ TEST(CaptureBesideASlowProgram, TakesTheCopyAgainWhenTheScreenChangedWhileItWasT
     EXPECT_EQ(copy.pixel(late.left - 10, late.top - 10) & 0xFFFFFF, test::PatternPixel(late.left - 10, late.top - 10) & 0xFFFFFF);
 }
 
-// While away a window's frame is not drawn (nobody could see it); coming back, it is drawn whole.
-TEST(WindowsAwayForACapture, HaveTheirFramesDrawnAgainOnlyOnceTheyAreBack) {
+// What may happen around the main window as it goes away for a capture and while it is away.
+struct AroundTheCapture {
+    const char* name;
+    void (*before)(frmCapture& f, test::Neighbour& neighbour);  // just before it goes
+    void (*during)(frmCapture& f, test::Neighbour& neighbour);  // while it is away
+};
+void PrintTo(const AroundTheCapture& a, std::ostream* os) { *os << a.name; }
+
+void Nothing(frmCapture&, test::Neighbour&) {}
+// Its picture changed and painted, and nothing since has let the thread wait for input.
+void PaintedJustBefore(frmCapture& f, test::Neighbour&) {
+    test::PaintPattern(f.picDisplay);
+    f.picDisplay.Refresh();
+}
+// Its picture changed and asked to be painted, as a capture does.
+void PaintAskedFor(frmCapture& f, test::Neighbour&) {
+    test::PaintPattern(f.picDisplay);
+    f.picDisplay.Refresh();
+    platform::OffScreen::PumpPaintsOnly(20);
+}
+// A control told to change, which draws itself at once.
+void ControlChanged(frmCapture& f, test::Neighbour&) { f.chkAll.SetValue(f.chkAll.Value() ? 0 : 1); }
+// Told something by another program that it draws at once: a new caption.
+void CaptionSet(frmCapture& f, test::Neighbour&) {
+    std::atomic<bool> answered{false};
+    std::thread other([&, h = f.hWnd()] {
+        SendMessageW(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Vistrel test caption"));
+        answered = true;
+    });
+    while (!answered) platform::OffScreen::PumpPaintsOnly(5);  // sent messages are taken here
+    other.join();
+}
+// The neighbour stands over part of the window when it goes, and moves aside while it is away.
+void NeighbourOver(frmCapture& f, test::Neighbour& neighbour) {
+    RECT w;
+    GetWindowRect(f.hWnd(), &w);
+    SetWindowPos(neighbour.hWnd(), HWND_TOP, w.left + 20, w.top + 20, 120, 80, SWP_NOACTIVATE);
+    test::Settle(300);
+    RECT n; GetWindowRect(neighbour.hWnd(), &n);
+}
+void NeighbourAside(frmCapture& f, test::Neighbour& neighbour) {
+    RECT w;
+    GetWindowRect(f.hWnd(), &w);
+    SetWindowPos(neighbour.hWnd(), nullptr, w.right + 10, w.bottom + 10, 120, 80, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Coming back, the window shows exactly what drawing it whole shows then.
+class WindowsBackFromACapture : public testing::TestWithParam<AroundTheCapture> {};
+
+TEST_P(WindowsBackFromACapture, ShowWhatDrawingThemWholeShows) {
     test::Neighbour neighbour;
     ASSERT_TRUE(neighbour.started());
     frmCapture& f = test::StartMainWindow();
     test::Settle(200);
-    static std::vector<bool> framesAway;  // for each frame drawing asked for: whether the window was away
-    framesAway.clear();
-    static WNDPROC original = nullptr;
-    original = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-        f.hWnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
-            if (m == WM_NCPAINT) framesAway.push_back(platform::OffScreen::IsAway(h));
-            return CallWindowProcW(original, h, m, w, l);
-        })));
+    GetParam().before(f, neighbour);
     {
         const platform::OffScreen away;
-        EXPECT_TRUE(platform::OffScreen::IsAway(f.hWnd()));
-        EXPECT_FALSE(platform::OffScreen::IsAway(neighbour.hWnd()));
+        GetParam().during(f, neighbour);
+        platform::Bitmap copy(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+        away.Copy({0, 0, copy.width(), copy.height()}, copy.dc(), [&](int top, int bottom) {
+            const platform::WindowDC screen(nullptr);
+            return platform::CopyScreen(copy.dc(), {0, top}, screen.get(), {0, top, copy.width(), bottom});
+        });
     }
-    SetWindowLongPtrW(f.hWnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-    EXPECT_FALSE(platform::OffScreen::IsAway(f.hWnd()));
-    ASSERT_FALSE(framesAway.empty()) << "the frame was never drawn again";
-    EXPECT_FALSE(framesAway.back()) << "the last drawing of the frame came while the window was away";
+    test::Settle(300);
+    // The focus's caret blinks: both looks are taken without it.
+    HideCaret(nullptr);
+    test::Settle(50);
+    RECT w;
+    GetWindowRect(f.hWnd(), &w);
+    const test::Pixels back = test::OnScreen(w);
+    RedrawWindow(f.hWnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    test::Settle(300);
+    const test::Pixels whole = test::OnScreen(w);
+    // The window itself shows there, not what lies beneath it.
+    EXPECT_EQ(test::ClientPixels(f.hWnd()), test::ClientPixels(f.hWnd(), test::ReadFrom::Window));
+    const auto wrong = test::Differences(back, whole);
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " pixels differ, the first at " << wrong[0].first << ","
+                               << wrong[0].second << " in the window";
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, WindowsBackFromACapture,
+                         testing::Values(AroundTheCapture{"nothing_happened", Nothing, Nothing},
+                                         AroundTheCapture{"painted_just_before", PaintedJustBefore, Nothing},
+                                         AroundTheCapture{"a_paint_asked_for_while_away", Nothing, PaintAskedFor},
+                                         AroundTheCapture{"a_control_changed_while_away", Nothing, ControlChanged},
+                                         AroundTheCapture{"its_caption_set_while_away", Nothing, CaptionSet},
+                                         AroundTheCapture{"another_window_over_it_moved_aside", NeighbourOver,
+                                                          NeighbourAside}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // What the main window went through: each capture's picture as it came back, and its end. The
 // counts may be read from another thread.
