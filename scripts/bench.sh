@@ -43,6 +43,9 @@ measure() (
   [[ $first == 1 ]] || cases=(Capture)
   wine build/bench/vistrel_bench.exe "${cases[@]}" </dev/null | tr -d '\r' | awk -v s="$size" -F'\t' \
     '$1 == "row" { $1 = s; print; next } { print "bench: " $0 > "/dev/stderr" }' OFS='\t' >>"$rows"
+  # The saves above leave the disk writing for seconds after; whole processes timed meanwhile would
+  # start at its pace.
+  sync
 
   # Whole processes, in turns: ImageMagick's import and xwd reading the same X screen, our program
   # started, captured, saved and ended by a scripted user, and start to first window beside the
