@@ -202,7 +202,6 @@ void NeighbourOver(frmCapture& f, test::Neighbour& neighbour) {
     GetWindowRect(f.hWnd(), &w);
     SetWindowPos(neighbour.hWnd(), HWND_TOP, w.left + 20, w.top + 20, 120, 80, SWP_NOACTIVATE);
     test::Settle(300);
-    RECT n; GetWindowRect(neighbour.hWnd(), &n);
 }
 void NeighbourAside(frmCapture& f, test::Neighbour& neighbour) {
     RECT w;
@@ -299,20 +298,27 @@ private:
     bool away_ = false;
 };
 
-// One key going down or up, on its own, as a person's keyboard gives it: through the display
-// server (SendInput goes around it, and Wine sets its modifier keys to the display server's at each
-// change of focus there, so an Alt sent that way is let go of as a capture's windows leave and come
-// back). Returns once the system has the key.
-bool Key(WORD vk, bool up) {
-    const wchar_t* name = vk == VK_MENU ? L"alt" : nullptr;
-    const wchar_t letter[2] = {static_cast<wchar_t>(towlower(vk)), 0};
-    std::wstring command = std::wstring(L"Z:\\usr\\bin\\xdotool ") + (up ? L"keyup " : L"keydown ") + (name ? name : letter);
+// Keys typed as a person's keyboard gives them: through the display server, by xdotool with
+// `args` (SendInput goes around it, and Wine sets its modifier keys to the display server's at each
+// change of focus there and as the pointer comes into a window, so an Alt sent that way is let go
+// of as a capture's windows leave and come back). Says whether xdotool started; a program of the
+// host run from Wine cannot be waited for.
+bool TypeThroughTheDisplay(const std::wstring& args) {
+    std::wstring command = L"Z:\\usr\\bin\\xdotool " + args;
     STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
     if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
     if (pi.hProcess) CloseHandle(pi.hProcess);
     if (pi.hThread) CloseHandle(pi.hThread);
+    return true;
+}
+
+// One key going down or up, on its own, through the display server. Returns once the system has the key.
+bool Key(WORD vk, bool up) {
+    const wchar_t* name = vk == VK_MENU ? L"alt" : nullptr;
+    const wchar_t letter[2] = {static_cast<wchar_t>(towlower(vk)), 0};
+    if (!TypeThroughTheDisplay(std::wstring(up ? L"keyup " : L"keydown ") + (name ? name : letter))) return false;
     for (int t = 0; t < 3000; ++t, Sleep(1))
         if (((GetAsyncKeyState(vk) & 0x8000) != 0) != up) return true;
     return false;
@@ -361,28 +367,16 @@ TEST(KeysDuringACapture, AreTakenAfterItInTheOrderTheyCame) {
     std::thread typist([&] {
         for (int t = 0; t < 5000 && test::OnTheScreen(main); ++t) Sleep(1);
         if (test::OnTheScreen(main)) return;
-        // As one input, so that no part of it comes late: Alt+R, Alt+F, X.
-        std::vector<INPUT> keys;
-        auto key = [&](WORD vk, bool up) {
-            INPUT in{};
-            in.type = INPUT_KEYBOARD;
-            in.ki.wVk = vk;
-            in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-            keys.push_back(in);
-        };
-        for (WORD letter : {'R', 'F'}) {
-            key(VK_MENU, false), key(letter, false), key(letter, true), key(VK_MENU, true);
-        }
-        key('X', false), key('X', true);
-        SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
-        typed = true;
+        // In one go, through the display server, so that no part of it comes late: Alt+R, Alt+F, X
+        // (typed within some 50 ms of the start, while the capture lasts 300 ms and more).
+        typed = TypeThroughTheDisplay(L"key --delay 1 alt+r alt+f x");
     });
     test::AltWith('R');
     const bool ended = test::RunUntil([] { return platform::ProgramEnded(); }, 15000);
     typist.join();
     platform::SimulateHelp({});
 
-    ASSERT_TRUE(typed) << "the first capture never took the window away";
+    ASSERT_TRUE(typed) << "the keys were never typed: the first capture never took the window away, or xdotool did not start";
     EXPECT_TRUE(ended);
     EXPECT_EQ(log.events, (std::vector<std::string>{"capture", "capture", "exit"}));
     for (const test::Pixels& p : log.pictures) EXPECT_TRUE(test::ShowsThePattern(p));
