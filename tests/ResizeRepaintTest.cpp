@@ -26,6 +26,8 @@ test::Pixels Shown(HWND window) {
     test::Settle(50);
     const HWND focus = GetFocus();
     const bool caret = focus && HideCaret(focus);
+    // Hiding the caret draws; the screen has it once the drawing is pushed out.
+    if (caret) test::Settle(20);
     test::Pixels p = test::OnScreen(platform::OuterRect(window));
     if (caret) ShowCaret(focus);
     return p;
