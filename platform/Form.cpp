@@ -475,7 +475,7 @@ LRESULT Form::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_NCCALCSIZE:
             return onNcCalcSize(wp, lp);
         case WM_NCPAINT:
-            // A frame nobody can see; the window's coming back draws it whole.
+            // A frame nobody can see; the window comes back with it, drawn back or drawn whole.
             if (OffScreen::IsAway(hWnd())) return 0;
             return defaultProc(msg, wp, lp);
         case WM_PAINT:

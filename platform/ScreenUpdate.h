@@ -44,8 +44,8 @@ public:
 
     // Whether the program's windows are away right now.
     static bool UnderWay();
-    // Whether `window` shows nothing now, being one of them: what it draws cannot be seen, and it is
-    // drawn whole again when it comes back.
+    // Whether `window` shows nothing now, being one of them: what it draws cannot be seen, and it
+    // comes back as it was.
     static bool IsAway(HWND window);
     // The longest Copy waits for other programs to repaint what the windows uncovered.
     static constexpr unsigned long kGoneLimitMs = 1000;
