@@ -27,6 +27,8 @@ load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
 # Seconds since some fixed point, to the microsecond, without starting a process.
 now() { echo "${EPOCHREALTIME/[.,]/}"; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] / 1e6 }'; }
+# The moment a program's report says its window stood shown, in microseconds like now().
+shown_at() { awk '$1 == "shown_at_us" { print $2 }' "$1" | tr -d '\r'; }
 row() { printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$@" >>"$rows"; }
 
 # One desktop size, in a shell of its own: its own X screen of exactly that size, Wine, and
@@ -53,7 +55,7 @@ measure() (
   local dir="$work/$size" winDir t0
   mkdir -p "$dir"
   winDir="Z:${dir//\//\\}"
-  local -a import xwd ours minimal shown peaks idles
+  local -a import xwd ours minimal shown minimalAt shownAt peaks idles
   for ((i = 0; i < runs; i++)); do
     rm -f "$dir"/*.bmp "$dir"/*.xwd
     t0=$(now); import -window root "$dir/import.bmp"; import+=($(($(now) - t0)))
@@ -62,8 +64,14 @@ measure() (
       </dev/null 2>>"$dir/wine.log"
     ours+=($(($(now) - t0)))
     peaks+=($(awk '$1 == "peak_working_set" { print $2 }' "$dir/memory.txt" | tr -d '\r'))
-    t0=$(now); wine build/bench/minimal_window.exe </dev/null 2>>"$dir/wine.log"; minimal+=($(($(now) - t0)))
-    t0=$(now); wine build/bench/vistrel_scripted.exe shown "$winDir\\shown.txt" </dev/null 2>>"$dir/wine.log"; shown+=($(($(now) - t0)))
+    # Start is timed to the moment the window stood shown and painted, which each program notes
+    # (on the clock of now()) and reports as it ends; the whole process, exit included, beside it.
+    t0=$(now); wine build/bench/minimal_window.exe "$winDir\\minimal.txt" </dev/null 2>>"$dir/wine.log"
+    minimal+=($(($(now) - t0)))
+    minimalAt+=($(($(shown_at "$dir/minimal.txt") - t0)))
+    t0=$(now); wine build/bench/vistrel_scripted.exe shown "$winDir\\shown.txt" </dev/null 2>>"$dir/wine.log"
+    shown+=($(($(now) - t0)))
+    shownAt+=($(($(shown_at "$dir/shown.txt") - t0)))
     idles+=($(awk '$1 == "peak_working_set" { print $2 }' "$dir/shown.txt" | tr -d '\r'))
   done
   local w=${size%x*} h=${size#*x}
@@ -77,8 +85,10 @@ measure() (
   row "$size" xwd "xwd -root (whole process)" "$(printf '%s\n' "${xwd[@]}" | median)" "" 0 0 ms
   row "$size" capture-save-whole "ours, whole process: start, capture, save, exit" \
     "$(printf '%s\n' "${ours[@]}" | median)" "" 0 0 ms
-  row "$size" start "start to main window shown (whole process)" "$(printf '%s\n' "${shown[@]}" | median)" \
-    "minimal Win32 program showing one window" "$(printf '%s\n' "${minimal[@]}" | median)" 1.3 ms
+  row "$size" start "start to main window shown and painted" "$(printf '%s\n' "${shownAt[@]}" | median)" \
+    "minimal Win32 program showing one window" "$(printf '%s\n' "${minimalAt[@]}" | median)" 1.3 ms
+  row "$size" start-whole "  start, shown, exit (whole process)" "$(printf '%s\n' "${shown[@]}" | median)" \
+    "the same minimal program" "$(printf '%s\n' "${minimal[@]}" | median)" 0 ms
   # Peak working set, as the system counts it, Wine's own share included; that of the program only
   # shown tells that share apart from what the capture and save add.
   local peak idle image
@@ -146,6 +156,7 @@ add("saveas-dialog", None, None)
 add("capture-save-whole", None, "import -window root, BMP (whole process)", "import", 0.5)
 add("capture-save-whole", None, "xwd -root (whole process)", "xwd", 1.0)
 add("start", None, None)
+add("start-whole", None, None)
 for key in ("drag", "drag-draw", "save-new", "save-replace", "memory", "memory-added", "file-size"):
     add(key, None, None)
 

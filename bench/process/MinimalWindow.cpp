@@ -1,8 +1,15 @@
 // The least a Win32 program does to show a window: register a class, create and show one window,
 // let it paint, and end once nothing is pending. The baseline for our start.
+//   minimal_window [REPORT]   writes into REPORT, after it ends, the moment its window stood shown
+#include <cstdio>
+#include <cstdlib>
+
+#include "bench/process/ShownAt.h"
 #include "platform/Win32.h"
 
 namespace {
+long long shownAt = 0;
+
 LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
     if (m == WM_PAINT) {
         PAINTSTRUCT ps;
@@ -16,6 +23,7 @@ LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
 
 void CALLBACK Done(HWND h, UINT, UINT_PTR timer, DWORD) {
     KillTimer(h, timer);
+    shownAt = bench::UnixMicroseconds();
     DestroyWindow(h);
 }
 }  // namespace
@@ -37,5 +45,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
+    if (__argc > 1 && __wargv)
+        if (FILE* out = _wfopen(__wargv[1], L"w")) {
+            std::fprintf(out, "shown_at_us %lld\n", shownAt);
+            std::fclose(out);
+        }
     return 0;
 }

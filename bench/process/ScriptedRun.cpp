@@ -1,7 +1,8 @@
 // The program as it starts, run by a scripted user, for whole-process timings from outside:
 //   vistrel_scripted shown REPORT               ends as soon as the main window has been shown and painted
 //   vistrel_scripted capture-save BMP REPORT    then captures, saves the whole picture to BMP and exits
-// Both end through the File menu's Exit and write the process's peak memory into REPORT.
+// Both end through the File menu's Exit and write into REPORT the process's peak memory and the
+// moment the window stood shown and painted.
 #include <cstdio>
 #include <string>
 
@@ -10,12 +11,14 @@
 #include <psapi.h>
 
 #include "bench/ScriptedUser.h"
+#include "bench/process/ShownAt.h"
 #include "platform/Runtime.h"
 #include "resources/Layouts.h"
 
 namespace {
 std::wstring mode, bmp;
 std::string steps;
+long long shownAt = 0;
 
 // The working set now and its peak so far, after one step of the run.
 void Step(const char* name) {
@@ -31,6 +34,7 @@ void Step(const char* name) {
 // A timer of no delay falls due once the window has painted and nothing else is pending.
 void CALLBACK Act(HWND, UINT, UINT_PTR timer, DWORD) {
     KillTimer(nullptr, timer);
+    shownAt = bench::UnixMicroseconds();
     frmCapture& f = *platform::Loaded<frmCapture>();
     Step("shown");
     if (mode == L"capture-save") {
@@ -66,6 +70,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     if (FILE* out = _wfopen(report.c_str(), L"w")) {
         std::fprintf(out, "peak_working_set %lu\npeak_private %lu\n", static_cast<unsigned long>(pmc.PeakWorkingSetSize),
                      static_cast<unsigned long>(pmc.PeakPagefileUsage));
+        std::fprintf(out, "shown_at_us %lld\n", shownAt);
         std::fputs(steps.c_str(), out);
         std::fclose(out);
     }
