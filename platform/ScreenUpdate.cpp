@@ -75,6 +75,22 @@ bool SeenWhole(HWND h, const RECT& on) {
     return true;
 }
 
+// What the window `h` shows over its part `on` of the screen, frame and child windows alike, read
+// through the window's own device context: a system that keeps each window's picture (Wine does)
+// hands over that copy without a trip to the display; any other reads the screen there.
+std::unique_ptr<Bitmap> WindowPixels(HWND h, const RECT& on) {
+    auto b = std::make_unique<Bitmap>(on.right - on.left, on.bottom - on.top);
+    if (b->empty()) return b;
+    RECT place{};
+    GetWindowRect(h, &place);
+    {
+        const WindowDC dc(h, DCX_WINDOW | DCX_CACHE);
+        BitBlt(b->dc(), 0, 0, b->width(), b->height(), dc.get(), on.left - place.left, on.top - place.top, SRCCOPY);
+    }
+    GdiFlush();
+    return b;
+}
+
 // Draws `shown` back over the window's part `on` of the screen, frame and child windows alike.
 void DrawBack(HWND h, const RECT& on, const Bitmap& shown) {
     RECT place{};
@@ -140,12 +156,6 @@ void ReadScreen(Bitmap& b, const RECT& r) {
         CopyScreen(b.dc(), {0, 0}, screen.get(), r);
     }
     GdiFlush();
-}
-
-std::unique_ptr<Bitmap> ScreenPixels(const RECT& r) {
-    auto b = std::make_unique<Bitmap>(r.right - r.left, r.bottom - r.top);
-    ReadScreen(*b, r);
-    return b;
 }
 
 // Now, in milliseconds from some fixed point.
@@ -234,14 +244,15 @@ OffScreen::OffScreen() {
     active_ = GetActiveWindow();
     focus_ = GetFocus();
     foreground_ = active_ && GetForegroundWindow() == active_;
-    // What the windows show is read from the screen, so all they drew must be there.
+    // What the windows show is read before they leave, and then looked for on the screen, so all
+    // they drew must be there.
     PushDrawingOut();
     const RECT screen = VirtualScreen();
     for (HWND h : ours) {
         // One beyond every monitor already (Windows keeps minimized windows there) stays.
         RECT r{}, on{};
         if (!GetWindowRect(h, &r) || !IntersectRect(&on, &r, &screen)) continue;
-        away_.push_back({h, on, ScreenPixels(on), SeenWhole(h, on)});
+        away_.push_back({h, on, WindowPixels(h, on), SeenWhole(h, on)});
     }
     // Each keeps its place but shows nothing: an empty window region. Moved off the screen instead,
     // a window is taken off the display by Wine, whose X server then hands the keyboard to the
