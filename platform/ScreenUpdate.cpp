@@ -166,12 +166,19 @@ double Milliseconds() {
     return 1e3 * static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-// Enough to tell two reads of the same place apart (FNV-1a over the pixels).
+// Enough to tell two reads of the same place apart: FNV-1a over the pixels, the even ones and the
+// odd ones in two 32-bit lanes side by side (a 64-bit multiply costs a 32-bit program three).
 uint64_t Digest(const Bitmap& b) {
+    const uint32_t* p = b.bits();
     const size_t n = static_cast<size_t>(b.width()) * b.height();
-    uint64_t h = 1469598103934665603ull;
-    for (size_t i = 0; i < n; ++i) h = (h ^ b.bits()[i]) * 1099511628211ull;
-    return h;
+    uint32_t even = 2166136261u, odd = 2166136261u ^ 0x5BD1E995u;
+    size_t i = 0;
+    for (; i + 1 < n; i += 2) {
+        even = (even ^ p[i]) * 16777619u;
+        odd = (odd ^ p[i + 1]) * 16777619u;
+    }
+    if (i < n) even = (even ^ p[i]) * 16777619u;
+    return (static_cast<uint64_t>(even) << 32) | odd;
 }
 
 // Whether any pixel of `a` is that of `b` at the same place, `a` standing at (dx, dy) in `b`.
