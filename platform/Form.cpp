@@ -402,15 +402,26 @@ LRESULT Form::onNcCalcSize(WPARAM wp, LPARAM lp) {
             }
         }
     }
+    auto* sizes = reinterpret_cast<NCCALCSIZE_PARAMS*>(lp);
+    const RECT window = wp ? sizes->rgrc[0] : RECT{}, oldWindow = wp ? sizes->rgrc[1] : RECT{},
+               oldClient = wp ? sizes->rgrc[2] : RECT{};
     const LRESULT result = defaultProc(WM_NCCALCSIZE, wp, lp);
-    if (!FramesSimulated() || !wp) return result;
-    // The frame of the system being stood in for, round the client area the real frame left.
-    RECT& client = reinterpret_cast<NCCALCSIZE_PARAMS*>(lp)->rgrc[0];
-    const RECT extra = SimulatedFrameExtra(style(), exStyle(), menuBar_ != nullptr, dpi_);
-    client.left += extra.left;
-    client.top += extra.top;
-    client.right = std::max(client.left, client.right - extra.right);
-    client.bottom = std::max(client.top, client.bottom - extra.bottom);
+    if (!wp) return result;
+    RECT& client = sizes->rgrc[0];
+    if (FramesSimulated()) {
+        // The frame of the system being stood in for, round the client area the real frame left.
+        const RECT extra = SimulatedFrameExtra(style(), exStyle(), menuBar_ != nullptr, dpi_);
+        client.left += extra.left;
+        client.top += extra.top;
+        client.right = std::max(client.left, client.right - extra.right);
+        client.bottom = std::max(client.top, client.bottom - extra.bottom);
+    }
+    // The menu bar took another number of rows, so the client area moved within the frame. Wine
+    // moves the client's pixels with it, but not the painting still owed there: a size that came
+    // before the last one was painted would leave a piece of the old picture behind.
+    if (client.left - window.left != oldClient.left - oldWindow.left ||
+        client.top - window.top != oldClient.top - oldWindow.top)
+        clientMoved_ = true;
     return result;
 }
 
@@ -459,6 +470,9 @@ LRESULT Form::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
             onTimer(wp);
             return 0;
         case WM_SIZE:
+            // Painted whole once the client area has moved within the frame (see onNcCalcSize).
+            if (std::exchange(clientMoved_, false))
+                RedrawWindow(hWnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
             // A minimized window has no client area; its image waits for the restore.
             if (wp != SIZE_MINIMIZED) fitImage(LOWORD(lp), HIWORD(lp));
             // Only a real change of size: showing the form may repeat the size it was laid out for.

@@ -143,6 +143,7 @@ private:
     bool loaded_ = false;
     bool shownOnce_ = false;
     bool clickArmed_ = false;
+    bool clientMoved_ = false;  // within the frame, since the last WM_SIZE
     int wheelRest_[2] = {0, 0};  // what a fine wheel turned short of a notch, up and down, and across
     int resizeRaised_ = 0;
     // The client size the last Resize laid the form out for; zero while minimized.

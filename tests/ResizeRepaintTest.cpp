@@ -46,9 +46,17 @@ std::string Describe(const test::Pixels& a, const test::Pixels& b) {
 }
 
 // How the sizes come: a drag of the frame's corner with real input, or the messages the system's
-// sizing loop sends, one size after another.
-enum class Hand { RealDrag, SizingMessages };
-const char* NameOf(Hand h) { return h == Hand::RealDrag ? "a_real_drag" : "sizing_messages"; }
+// sizing loop sends, one size after another, with the window painting between two of them or, as
+// from a hand faster than the painting (or a busy machine), not.
+enum class Hand { RealDrag, SizingMessages, SizingMessagesUnpainted };
+const char* NameOf(Hand h) {
+    switch (h) {
+        case Hand::RealDrag: return "a_real_drag";
+        case Hand::SizingMessages: return "sizing_messages";
+        case Hand::SizingMessagesUnpainted: return "sizing_messages_faster_than_it_paints";
+    }
+    return "";
+}
 void PrintTo(Hand h, std::ostream* os) { *os << NameOf(h); }
 class ResizeRepaint : public testing::TestWithParam<Hand> {};
 
@@ -73,7 +81,7 @@ TEST_P(ResizeRepaint, AfterASequenceOfSizesTheWindowLooksAsOneFreshlyShownAtTheL
     } else {
         for (const SIZE& s : steps) {
             SizeAsTheSystemDoes(f.hWnd(), s.cx, s.cy);
-            test::Settle(30);  // the window paints between two moves of the pointer
+            if (GetParam() == Hand::SizingMessages) test::Settle(30);  // it paints between two moves of the pointer
         }
     }
     const RECT place = platform::OuterRect(f.hWnd());
@@ -95,7 +103,8 @@ TEST_P(ResizeRepaint, AfterASequenceOfSizesTheWindowLooksAsOneFreshlyShownAtTheL
     EXPECT_TRUE(resized == shown) << Describe(resized, shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(By, ResizeRepaint, testing::Values(Hand::RealDrag, Hand::SizingMessages),
+INSTANTIATE_TEST_SUITE_P(By, ResizeRepaint,
+                         testing::Values(Hand::RealDrag, Hand::SizingMessages, Hand::SizingMessagesUnpainted),
                          [](const testing::TestParamInfo<Hand>& i) { return std::string(NameOf(i.param)); });
 
 }  // namespace
