@@ -47,9 +47,10 @@ public:
     ~Form() override;
 
     // Show modeless (0) or modal (1): a modal show returns once the form has been unloaded,
-    // and meanwhile the other forms take no input while events keep running. Every form but the
-    // first is owned by the form it was loaded from, so it stands above it and gives the
-    // foreground back to it when it goes.
+    // and meanwhile the other forms take no input while events keep running. A modeless form is
+    // independent of the others; a modal one is owned by the form the user works in, so it stands
+    // above it and gives the foreground back to it when it goes. A form that goes while active,
+    // without an owner, hands activation to another form of ours, never to another program.
     void Show(int modal = 0);
     void Hide();
     // QueryUnload, then Unload, then the window goes. Safe from inside the form's own handlers.
@@ -114,6 +115,9 @@ private:
     void buildMenuBar();
     void createWindow();
     void createControls();
+    // A modal show's owner, made once; activation handed on as an unowned form goes.
+    void takeOwner();
+    void passActivationOn();
     void createControl(Control* c);
     // The window's outer size as designed, at its DPI.
     SIZE designedOuterSize() const;
@@ -149,6 +153,7 @@ private:
     // The client size the last Resize laid the form out for; zero while minimized.
     SIZE laidOutFor_{};
     int dpi_;
+    RECT dpiSuggested_{};  // a DPI change's place, told while away for a capture
     std::vector<Control*> controls_;
     std::vector<MenuItem*> menus_;
     std::vector<Timer*> timers_;

@@ -1,5 +1,5 @@
-// Waiting until what was drawn has reached the screen, and every window of the program off the
-// screen for a copy of it and back as it was.
+// Waiting until what was drawn has reached the screen, and the main window off the screen for a
+// copy of it and back as it was.
 #include "ScreenUpdate.h"
 
 #include <algorithm>
@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "Runtime.h"
-#include "Screen.h"
 #include "SystemFunction.h"
 
 namespace platform {
@@ -28,11 +27,12 @@ void FlushComposition() {
 }
 
 int offScreenDepth = 0;
-OffScreen* awayNow = nullptr;  // while the windows are away
-bool watching = false;         // whether what they are told now is noted (not while they leave or come back)
+OffScreen* awayNow = nullptr;  // while the window is away
+bool watching = false;         // whether what it is told now is noted (not while it leaves or comes back)
 
 struct Deferred {
     HWND window;
+    UINT msg;
     WPARAM wp;
     LPARAM lp;
 };
@@ -43,20 +43,10 @@ RECT VirtualScreen() {
     return {x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN), y + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
 }
 
-struct Collect {
-    DWORD pid;
-    std::vector<HWND>* ours;
-};
-
-// Visible first: most top-level windows are hidden, and each question about another program's
-// window is a trip to the window system.
-BOOL CALLBACK CollectOurs(HWND hwnd, LPARAM lp) {
-    auto* c = reinterpret_cast<Collect*>(lp);
-    if (!IsWindowVisible(hwnd)) return TRUE;
+bool Ours(HWND h) {
     DWORD pid = 0;
-    GetWindowThreadProcessId(hwnd, &pid);
-    if (pid == c->pid) c->ours->push_back(hwnd);
-    return TRUE;
+    GetWindowThreadProcessId(h, &pid);
+    return pid == GetCurrentProcessId();
 }
 
 // Pushes out what this thread drew (Wine keeps it in the window's own picture until the thread
@@ -99,53 +89,51 @@ void DrawBack(HWND h, const RECT& on, const Bitmap& shown) {
     BitBlt(dc.get(), on.left - place.left, on.top - place.top, shown.width(), shown.height(), shown.dc(), 0, 0, SRCCOPY);
 }
 
-// Another program's windows that stand over any of `rects`, with their child windows, and the desktop.
+// The windows that stand over `on` but `away`, ours and other programs', with their child windows,
+// and the desktop: what repaints there once `away` has gone.
 struct Beneath {
-    const std::vector<RECT>* rects;
-    DWORD pid;
+    const RECT* on;
+    HWND away;
     std::vector<HWND> windows;
 };
 
-bool Meets(const std::vector<RECT>& rects, const RECT& r) {
+bool Meets(const RECT& a, const RECT& b) {
     RECT common;
-    return std::any_of(rects.begin(), rects.end(), [&](const RECT& x) { return IntersectRect(&common, &x, &r); });
+    return IntersectRect(&common, &a, &b) != FALSE;
 }
 
 BOOL CALLBACK CollectChild(HWND hwnd, LPARAM lp) {
     auto* b = reinterpret_cast<Beneath*>(lp);
     RECT r;
-    if (IsWindowVisible(hwnd) && GetWindowRect(hwnd, &r) && Meets(*b->rects, r)) b->windows.push_back(hwnd);
+    if (IsWindowVisible(hwnd) && GetWindowRect(hwnd, &r) && Meets(*b->on, r)) b->windows.push_back(hwnd);
     return TRUE;
 }
 
 BOOL CALLBACK CollectBeneath(HWND hwnd, LPARAM lp) {
     auto* b = reinterpret_cast<Beneath*>(lp);
-    if (!IsWindowVisible(hwnd)) return TRUE;
-    DWORD pid = 0;
-    GetWindowThreadProcessId(hwnd, &pid);
     RECT r;
-    if (pid == b->pid || !GetWindowRect(hwnd, &r) || !Meets(*b->rects, r)) return TRUE;
+    if (hwnd == b->away || !IsWindowVisible(hwnd) || !GetWindowRect(hwnd, &r) || !Meets(*b->on, r)) return TRUE;
     b->windows.push_back(hwnd);
     EnumChildWindows(hwnd, CollectChild, lp);
     return TRUE;
 }
 
-// Whether any of `beneath` still has to repaint part of `rects`.
-bool AnyRepaintOwed(const std::vector<HWND>& beneath, const std::vector<RECT>& rects) {
+std::vector<HWND> WindowsBeneath(HWND away, const RECT& on) {
+    Beneath b{&on, away, {}};
+    EnumWindows(CollectBeneath, reinterpret_cast<LPARAM>(&b));
+    b.windows.push_back(GetDesktopWindow());
+    return b.windows;
+}
+
+// Whether any of `beneath` still has to repaint part of `on`.
+bool AnyRepaintOwed(const std::vector<HWND>& beneath, const RECT& on) {
     for (HWND h : beneath) {
         RECT r{};
         if (!IsWindow(h) || !GetUpdateRect(h, &r, FALSE) || IsRectEmpty(&r)) continue;
         MapWindowPoints(h, HWND_DESKTOP, reinterpret_cast<POINT*>(&r), 2);
-        if (Meets(rects, r)) return true;
+        if (Meets(on, r)) return true;
     }
     return false;
-}
-
-std::vector<HWND> WindowsBeneath(const std::vector<RECT>& rects) {
-    Beneath b{&rects, GetCurrentProcessId(), {}};
-    EnumWindows(CollectBeneath, reinterpret_cast<LPARAM>(&b));
-    b.windows.push_back(GetDesktopWindow());
-    return b.windows;
 }
 
 // The screen's pixels over `r`, into `b` (of the rectangle's size).
@@ -153,43 +141,9 @@ void ReadScreen(Bitmap& b, const RECT& r) {
     if (b.empty()) return;
     {
         const WindowDC screen(nullptr);
-        CopyScreen(b.dc(), {0, 0}, screen.get(), r);
+        BitBlt(b.dc(), 0, 0, b.width(), b.height(), screen.get(), r.left, r.top, SRCCOPY);
     }
     GdiFlush();
-}
-
-// Now, in milliseconds from some fixed point.
-double Milliseconds() {
-    LARGE_INTEGER count, frequency;
-    QueryPerformanceCounter(&count);
-    QueryPerformanceFrequency(&frequency);
-    return 1e3 * static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-// Enough to tell two reads of the same place apart: FNV-1a over the pixels, the even ones and the
-// odd ones in two 32-bit lanes side by side (a 64-bit multiply costs a 32-bit program three).
-uint64_t Digest(const Bitmap& b) {
-    const uint32_t* p = b.bits();
-    const size_t n = static_cast<size_t>(b.width()) * b.height();
-    uint32_t even = 2166136261u, odd = 2166136261u ^ 0x5BD1E995u;
-    size_t i = 0;
-    for (; i + 1 < n; i += 2) {
-        even = (even ^ p[i]) * 16777619u;
-        odd = (odd ^ p[i + 1]) * 16777619u;
-    }
-    if (i < n) even = (even ^ p[i]) * 16777619u;
-    return (static_cast<uint64_t>(even) << 32) | odd;
-}
-
-// Whether any pixel of `a` is that of `b` at the same place, `a` standing at (dx, dy) in `b`.
-bool AnyPixelAlike(const Bitmap& a, const Bitmap& b, int dx, int dy) {
-    for (int y = 0; y < a.height(); ++y) {
-        const uint32_t* ra = a.row(y);
-        const uint32_t* rb = b.row(y + dy) + dx;
-        for (int x = 0; x < a.width(); ++x)
-            if (((ra[x] ^ rb[x]) & 0xFFFFFF) == 0) return true;
-    }
-    return false;
 }
 }  // namespace
 
@@ -201,20 +155,12 @@ void WaitForScreenUpdate() {
 
 bool OffScreen::UnderWay() { return offScreenDepth > 0; }
 
-bool OffScreen::IsAway(HWND window) { return awayNow && awayNow->find(window); }
-
-OffScreen::Away* OffScreen::find(HWND window) {
-    for (Away& a : away_)
-        if (a.window == window) return &a;
-    return nullptr;
-}
+bool OffScreen::IsAway(HWND window) { return awayNow && window && awayNow->window_ == window; }
 
 bool OffScreen::WhileAway(HWND window, UINT msg, WPARAM wp) {
-    if (!watching || !awayNow) return false;
-    Away* a = awayNow->find(GetAncestor(window, GA_ROOT));
-    if (!a) return false;
+    if (!watching || !awayNow || GetAncestor(window, GA_ROOT) != awayNow->window_) return false;
     if (msg != WM_PAINT || wp) {
-        a->touched = true;
+        awayNow->touched_ = true;
         return false;
     }
     Region update(CreateRectRgn(0, 0, 0, 0));
@@ -230,7 +176,7 @@ bool OffScreen::WhileAway(HWND window, UINT msg, WPARAM wp) {
     return true;
 }
 
-void OffScreen::Defer(HWND window, WPARAM wp, LPARAM lp) { deferred.push_back({window, wp, lp}); }
+void OffScreen::PostWhenBack(HWND window, UINT msg, WPARAM wp, LPARAM lp) { deferred.push_back({window, msg, wp, lp}); }
 
 void OffScreen::PumpPaintsOnly(unsigned long milliseconds) {
     GdiFlush();
@@ -242,33 +188,51 @@ void OffScreen::PumpPaintsOnly(unsigned long milliseconds) {
     GdiFlush();
 }
 
-OffScreen::OffScreen() {
+bool OffScreen::ShowsStill(const Bitmap& screen, const Bitmap& shown, int dx, int dy) {
+    const int width = std::min(shown.width(), screen.width() - dx), height = std::min(shown.height(), screen.height() - dy);
+    for (int top = 0; top < height; top += kTile)
+        for (int left = 0; left < width; left += kTile) {
+            const int right = std::min(width, left + kTile), bottom = std::min(height, top + kTile);
+            const uint32_t first = shown.pixel(left, top) & 0xFFFFFF;
+            bool alike = true, colours = false;
+            for (int y = top; alike && y < bottom; ++y) {
+                const uint32_t* own = shown.row(y);
+                const uint32_t* seen = screen.row(y + dy) + dx;
+                for (int x = left; x < right; ++x) {
+                    if (((own[x] ^ seen[x]) & 0xFFFFFF) != 0) {
+                        alike = false;
+                        break;
+                    }
+                    colours = colours || (own[x] & 0xFFFFFF) != first;
+                }
+            }
+            if (alike && colours) return true;
+        }
+    return false;
+}
+
+OffScreen::OffScreen(HWND window) {
     if (offScreenDepth++ > 0) return;
-    std::vector<HWND> ours;
-    Collect c{GetCurrentProcessId(), &ours};
-    EnumWindows(CollectOurs, reinterpret_cast<LPARAM>(&c));
-    if (ours.empty()) return;
+    if (!window || !IsWindowVisible(window)) return;
     active_ = GetActiveWindow();
     focus_ = GetFocus();
     foreground_ = active_ && GetForegroundWindow() == active_;
-    // What the windows show is read before they leave, and then looked for on the screen, so all
-    // they drew must be there.
+    // What the window shows is read before it leaves, and then looked for on the screen, so all it
+    // drew must be there.
     PushDrawingOut();
+    // One beyond every monitor already (Windows keeps minimized windows there) stays.
+    RECT r{};
     const RECT screen = VirtualScreen();
-    for (HWND h : ours) {
-        // One beyond every monitor already (Windows keeps minimized windows there) stays.
-        RECT r{}, on{};
-        if (!GetWindowRect(h, &r) || !IntersectRect(&on, &r, &screen)) continue;
-        away_.push_back({h, on, WindowPixels(h, on), SeenWhole(h, on)});
-    }
-    // Each keeps its place but shows nothing: an empty window region. Moved off the screen instead,
-    // a window is taken off the display by Wine, whose X server then hands the keyboard to the
-    // window under the pointer: keys typed meanwhile would go to another program.
+    if (!GetWindowRect(window, &r) || !IntersectRect(&on_, &r, &screen)) return;
+    window_ = window;
+    shown_ = WindowPixels(window, on_);
+    seenWhole_ = SeenWhole(window, on_);
+    // It keeps its place but shows nothing: an empty window region. Moved off the screen instead, a
+    // window is taken off the display by Wine, whose X server then hands the keyboard to the window
+    // under the pointer: keys typed meanwhile would go to another program.
     awayNow = this;
-    for (const Away& a : away_) {
-        const HRGN none = CreateRectRgn(0, 0, 0, 0);
-        if (!SetWindowRgn(a.window, none, TRUE)) DeleteObject(none);  // once set, the system owns it
-    }
+    const HRGN none = CreateRectRgn(0, 0, 0, 0);
+    if (!SetWindowRgn(window_, none, TRUE)) DeleteObject(none);  // once set, the system owns it
     watching = true;
 }
 
@@ -279,142 +243,78 @@ OffScreen::~OffScreen() {
     }
     watching = false;
     awayNow = nullptr;
-    // The program gives no window a region of its own, so none is whole again. Without a
-    // compositor keeping each window's picture, what a window showed is gone from the screen: drawn
-    // back, or the window drawn whole again.
-    const bool composited = Composited();
-    for (const Away& a : away_) {
-        if (!IsWindow(a.window)) continue;
-        const bool same = !composited && !a.touched && a.seenWhole;
-        SetWindowRgn(a.window, nullptr, !same);
-        if (same) DrawBack(a.window, a.on, *a.shown);
+    if (window_ && IsWindow(window_)) {
+        // The program gives no window a region of its own, so it is whole again. Without a compositor
+        // keeping each window's picture, what it showed is gone from the screen: drawn back, or the
+        // window drawn whole again.
+        const bool same = !Composited() && !touched_ && seenWhole_;
+        SetWindowRgn(window_, nullptr, !same);
+        if (same) DrawBack(window_, on_, *shown_);
     }
     for (const PutOff& p : paints_)
         if (IsWindow(p.window)) InvalidateRgn(p.window, p.update.get(), TRUE);
     offScreenDepth = 0;
     for (const Deferred& d : std::exchange(deferred, {}))
-        if (IsWindow(d.window)) PostMessageW(d.window, WM_COMMAND, d.wp, d.lp);
-    // An emptied region changes no activation, but a message box shown meanwhile (the clipboard's) does as it
-    // goes: the window that had activation gets it back, and the foreground only if it had that.
+        if (IsWindow(d.window)) PostMessageW(d.window, d.msg, d.wp, d.lp);
+    // An emptied region changes no activation, but a message box shown meanwhile (the clipboard's) does
+    // as it goes: the window that had activation gets it back, and the foreground too if it had that
+    // and the user has not gone to another program meanwhile.
     if (!active_ || !IsWindow(active_) || !IsWindowVisible(active_) || !IsWindowEnabled(active_)) return;
     if (GetActiveWindow() != active_) {
-        if (foreground_)
+        const HWND now = GetForegroundWindow();
+        if (foreground_ && (!now || Ours(now)))
             SetForegroundWindow(active_);
-        else
+        else if (!foreground_ || !now || Ours(now))
             SetActiveWindow(active_);
     }
     if (focus_ && IsWindow(focus_) && GetFocus() != focus_ && GetAncestor(focus_, GA_ROOT) == GetActiveWindow())
         SetFocus(focus_);
 }
 
-void OffScreen::roundTrip(const std::vector<HWND>& beneath, unsigned long milliseconds) const {
+void OffScreen::RoundTrip(const std::vector<HWND>& beneath, unsigned long milliseconds) {
     std::set<DWORD> threads;
+    const DWORD self = GetCurrentThreadId();
     for (HWND h : beneath) {
         const DWORD tid = GetWindowThreadProcessId(h, nullptr);
-        if (!tid || !threads.insert(tid).second) continue;
+        if (!tid || tid == self || !threads.insert(tid).second) continue;
         DWORD_PTR result = 0;
         SendMessageTimeoutW(h, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, milliseconds, &result);
     }
 }
 
-bool OffScreen::Copy(const RECT& block, HDC copied, const RowsCopy& copy) const {
-    auto rows = [&](int top, int bottom) { return top >= bottom || copy(top, bottom); };
-    auto whole = [&] { return rows(block.top, block.bottom); };
+void OffScreen::WaitUntilGone() const {
     PumpPaintsOnly(0);
-    // Only where a window of ours stood can a pixel of ours be left; outside the block none counts.
-    struct Place {
-        RECT on;       // in screen pixels
-        size_t shown;  // what the window showed there: away_[shown]
-    };
-    std::vector<Place> places;
-    LONG top = block.bottom, bottom = block.top;
-    for (size_t i = 0; i < away_.size(); ++i) {
-        RECT on;
-        if (!IntersectRect(&on, &away_[i].on, &block)) continue;
-        places.push_back({on, i});
-        top = std::min(top, on.top);
-        bottom = std::max(bottom, on.bottom);
-    }
-    if (places.empty()) return whole();
-    // The compositor holds every window's picture apart: its next frame is the screen without ours.
+    if (!window_ || !shown_ || shown_->empty()) return;
+    // The compositor holds every window's picture apart: its next frame is the screen without it.
     if (Composited()) {
         FlushComposition();
-        return whole();
+        return;
     }
-    // Without one, what our windows uncovered is the other windows' to repaint. The system marks it
-    // in their update regions (at once on Windows; under Wine only once their thread has read the
-    // exposure), and each paints it in its own thread. The pixels are theirs once no window beneath
-    // owes a repaint there, its thread has answered a message (so it is out of any paint it was in),
-    // and either no pixel of ours is left over our places or the places stayed the same across
-    // another answer, kSettledMs or more apart (what still matches ours is what lies beneath: some
-    // systems push a thread's drawing out only as it goes idle, just after it answered).
-    //
-    // The copy is one of those looks at the places: their rows are copied first, and what the copy
-    // holds there is compared as a read of the screen would be; the other rows, where nothing of
-    // ours stood, are copied next, in the time that has to pass anyway. A pixel only ever goes from
-    // ours to theirs, so a copy that a later read found the same holds the pixels that read found.
-    std::vector<RECT> where;
-    for (const Place& p : places) where.push_back(p.on);
-    const std::vector<HWND> beneath = WindowsBeneath(where);
+    // Without one, what the window uncovered is the other windows' to repaint. The system marks it in
+    // their update regions (at once on Windows; under Wine only once their thread has read the
+    // exposure), and each paints it in its own thread, or later still, from a timer or another
+    // thread, or, on an X display, a program that is no window of the system's at all. So the
+    // screen itself decides: once no window beneath owes a repaint there and each of their threads
+    // has answered a message (it is out of any paint it was in), the screen is read over the
+    // window's place until it shows the window no more.
+    const std::vector<HWND> beneath = WindowsBeneath(window_, on_);
+    Bitmap look(shown_->width(), shown_->height());
     const DWORD start = GetTickCount();
     auto left = [&]() -> unsigned long {
         const DWORD spent = GetTickCount() - start;
         return spent < kGoneLimitMs ? kGoneLimitMs - spent : 0;
     };
-    // One look at each place, made once; of the look before, only a digest.
-    std::vector<std::unique_ptr<Bitmap>> now;
-    for (const Place& p : places) now.push_back(std::make_unique<Bitmap>(p.on.right - p.on.left, p.on.bottom - p.on.top));
-    std::vector<uint64_t> last(places.size());
-    int looks = 0, runStart = 0;  // looks so far; the first of the last ones that found the same pixels
-    double runSince = 0;          // when that one was made
-    int copiedAt = -1;            // which look the copy last was
-    bool done = false;            // whether the copy got every row
     while (left() > 0) {
-        if (AnyRepaintOwed(beneath, where)) {
+        if (AnyRepaintOwed(beneath, on_)) {
             PumpPaintsOnly(1);
             continue;
         }
-        roundTrip(beneath, left());
-        if (AnyRepaintOwed(beneath, where)) continue;
-        // The copy holds unless the places changed since it was taken: then it is the next look.
-        const bool copying = copiedAt < runStart;
-        if (copying) done = rows(top, bottom);
-        bool ours = false, same = looks > 0;
-        for (size_t i = 0; i < places.size(); ++i) {
-            Bitmap& b = *now[i];
-            const RECT& on = places[i].on;
-            if (b.empty()) continue;
-            if (copying) {
-                BitBlt(b.dc(), 0, 0, b.width(), b.height(), copied, on.left - block.left, on.top - block.top, SRCCOPY);
-                GdiFlush();
-            } else {
-                ReadScreen(b, on);
-            }
-            const Away& a = away_[places[i].shown];
-            ours = ours || AnyPixelAlike(b, *a.shown, on.left - a.on.left, on.top - a.on.top);
-            const uint64_t digest = Digest(b);
-            same = same && digest == last[i];
-            last[i] = digest;
-        }
-        const double at = Milliseconds();
-        if (!same) {
-            runStart = looks;
-            runSince = at;
-        }
-        if (copying) {
-            copiedAt = looks;
-            done = rows(block.top, top) && done;
-            done = rows(bottom, block.bottom) && done;
-        }
-        ++looks;
-        const bool holds = copiedAt >= runStart;
-        const double settled = at - runSince;
-        if (holds && (!ours || (looks - runStart > 1 && settled >= kSettledMs))) return done;
-        // The places must stay the same for a while yet: what is left of it passes before the next look.
-        if (const double waited = Milliseconds() - runSince; holds && waited < kSettledMs)
-            PumpPaintsOnly(static_cast<unsigned long>(kSettledMs - waited) + 1);
+        RoundTrip(beneath, left());
+        if (AnyRepaintOwed(beneath, on_)) continue;
+        ReadScreen(look, on_);
+        if (!ShowsStill(look, *shown_)) return;
+        PumpPaintsOnly(1);
     }
-    return whole();
 }
 
 }  // namespace platform
