@@ -5,8 +5,6 @@
 
 #include "app/Settings.h"
 #include "app/frmAbout.h"
-#include "capture/frmSetTime.h"
-#include "output/frmView.h"
 #include "platform/Numbers.h"
 #include "platform/Runtime.h"
 #include "platform/Screen.h"
@@ -114,14 +112,7 @@ void frmCapture::vsbDisplay_Change() { ResetSelection(); }
 
 void frmCapture::hsbDisplay_Change() { ResetSelection(); }
 
-void frmCapture::cmdView_Click() {
-    Load<frmView>();
-    ShowPreview();
-}
-
-// ---- help, About and the timer dialog ----
-
-void frmCapture::M_O_TIMER_Click() { Load<frmSetTime>().Show(); }
+// ---- help and About ----
 
 void frmCapture::M_H_HELP_Click() { Help(hWnd(), texts::kHelpFile, HELP_CONTENTS, 0); }
 

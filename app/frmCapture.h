@@ -5,18 +5,20 @@
 #include "resources/Layouts.h"
 
 // The main window: the captured picture, the selection over it, and every command.
-// One class, defined where each job lives:
+// One class, defined where each job lives; app/ includes nothing of capture/, selection/ or
+// output/, whose files include this one:
 //   app/frmCapture.cpp         the constructor (which wires the events), Form_Load, Form_Resize,
 //                              Form_QueryUnload, Form_Unload, Form_MouseWheel, chkAll_Click,
-//                              cmdView_Click, the scroll bars' Change, every menu command's Click,
+//                              the scroll bars' Change, the menu commands' Click but the two below,
 //                              ClearDisplay
 //   capture/CaptureScreen.cpp  CaptureScreen
 //   capture/Countdown.cpp      Timer1_Timer, the countdown of a timed capture
+//   capture/frmSetTime.cpp     M_O_TIMER_Click, which opens the timer dialog
 //   selection/RubberBand.cpp   picDisplay_MouseDown, picDisplay_MouseMove, picDisplay_MouseUp
 //   selection/Selection.cpp    ResetSelection
 //   selection/Interior.cpp     CutSelection
 //   output/SaveImage.cpp       SaveImage
-//   output/ShowPreview.cpp     ShowPreview
+//   output/ShowPreview.cpp     cmdView_Click, ShowPreview
 class frmCapture : public platform::Form {
 public:
     frmCapture();

@@ -24,6 +24,9 @@ bool TypedSeconds(const std::wstring& text) {
 }
 }  // namespace
 
+// The Option menu's Timer command: the dialog opens modeless, and the main window stays usable.
+void frmCapture::M_O_TIMER_Click() { Load<frmSetTime>().Show(); }
+
 frmSetTime::frmSetTime() : Form(L.form) {
     chkTimer.Click = [this] { chkTimer_Click(); };
     vsbTimer.Change = [this] { vsbTimer_Change(); };
