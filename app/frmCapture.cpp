@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "app/Settings.h"
 #include "app/frmAbout.h"
 #include "platform/Numbers.h"
 #include "platform/Runtime.h"
@@ -11,9 +10,6 @@
 #include "resources/Texts.h"
 
 using namespace platform;
-
-int32_t timerSeconds = 0;
-bool timerOn = false;
 
 frmCapture::frmCapture() : Form(L.form) {
     chkAll.Click = [this] { chkAll_Click(); };
@@ -61,13 +57,6 @@ void frmCapture::M_F_SAVE_Click() { SaveImage(); }
 void frmCapture::M_F_EXIT_Click() { Unload(); }
 
 void frmCapture::M_E_CLEAR_Click() { ClearDisplay(); }
-
-void frmCapture::M_CAPTURE_Click() {
-    if (timerOn)
-        Timer1.SetEnabled(true);
-    else
-        CaptureScreen();
-}
 
 void frmCapture::ClearDisplay() {
     ResetSelection();

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "app/Settings.h"
 #include "app/frmCapture.h"
 #include "platform/Numbers.h"
 #include "resources/Texts.h"
 
 using namespace platform;
+
+int32_t timerSeconds = 0;
+bool timerOn = false;
 
 namespace {
 std::wstring Digits(int value) { return std::to_wstring(value); }
