@@ -3,19 +3,13 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "app/Settings.h"
 #include "app/frmAbout.h"
-#include "capture/frmSetTime.h"
-#include "output/frmView.h"
 #include "platform/Numbers.h"
 #include "platform/Runtime.h"
 #include "platform/Screen.h"
 #include "resources/Texts.h"
 
 using namespace platform;
-
-int32_t timerSeconds = 0;
-bool timerOn = false;
 
 frmCapture::frmCapture() : Form(L.form) {
     chkAll.Click = [this] { chkAll_Click(); };
@@ -64,13 +58,6 @@ void frmCapture::M_F_EXIT_Click() { Unload(); }
 
 void frmCapture::M_E_CLEAR_Click() { ClearDisplay(); }
 
-void frmCapture::M_CAPTURE_Click() {
-    if (timerOn)
-        Timer1.SetEnabled(true);
-    else
-        CaptureScreen();
-}
-
 void frmCapture::ClearDisplay() {
     ResetSelection();
     picDisplay.SetPicture(Picture::Empty());
@@ -114,14 +101,7 @@ void frmCapture::vsbDisplay_Change() { ResetSelection(); }
 
 void frmCapture::hsbDisplay_Change() { ResetSelection(); }
 
-void frmCapture::cmdView_Click() {
-    Load<frmView>();
-    ShowPreview();
-}
-
-// ---- help, About and the timer dialog ----
-
-void frmCapture::M_O_TIMER_Click() { Load<frmSetTime>().Show(); }
+// ---- help and About ----
 
 void frmCapture::M_H_HELP_Click() { Help(hWnd(), texts::kHelpFile, HELP_CONTENTS, 0); }
 

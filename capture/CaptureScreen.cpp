@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "app/frmCapture.h"
+#include "capture/frmSetTime.h"
 #include "platform/Numbers.h"
 #include "platform/Runtime.h"
 #include "platform/Screen.h"
@@ -9,6 +10,15 @@
 #include "resources/Texts.h"
 
 using namespace platform;
+
+// The Capture command: with the timer on it starts the countdown (enabling a running one changes
+// nothing), else it captures at once.
+void frmCapture::M_CAPTURE_Click() {
+    if (timerOn)
+        Timer1.SetEnabled(true);
+    else
+        CaptureScreen();
+}
 
 void frmCapture::CaptureScreen() {
     // One capture at a time: a second one asked for meanwhile (from the clipboard's message box)

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "app/Settings.h"
 #include "app/frmCapture.h"
 #include "platform/Numbers.h"
 #include "resources/Texts.h"
 
 using namespace platform;
+
+int32_t timerSeconds = 0;
+bool timerOn = false;
 
 namespace {
 std::wstring Digits(int value) { return std::to_wstring(value); }
@@ -23,6 +25,9 @@ bool TypedSeconds(const std::wstring& text) {
            LeadingNumber(text) <= 999;
 }
 }  // namespace
+
+// The Option menu's Timer command: the dialog opens modeless, and the main window stays usable.
+void frmCapture::M_O_TIMER_Click() { Load<frmSetTime>().Show(); }
 
 frmSetTime::frmSetTime() : Form(L.form) {
     chkTimer.Click = [this] { chkTimer_Click(); };

@@ -420,7 +420,7 @@ LRESULT DirListBox::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
         TEXTMETRICW tm{};
         {
             const WindowDC dc(hWnd());
-            const Selection font(dc.get(), reinterpret_cast<HFONT>(wp));
+            const SelectedObject font(dc.get(), reinterpret_cast<HFONT>(wp));
             GetTextMetricsW(dc.get(), &tm);
         }
         const int height = std::max<int>(tm.tmHeight + 2, SystemMetric(SM_CYSMICON, form_.Dpi()) + 2);

@@ -1,15 +1,21 @@
-// Run-time services: message boxes and beeps, help, the message loop, the program's end, the clipboard.
+// Run-time services, the few the forms lean on that belong to no one window:
+//   MsgBox, Beep, BeepCount      message boxes owned by the form the user works in, and beeps
+//   Help, SimulateHelp           the Windows Help viewer, or a test's stand-in
+//   DoEvents, DispatchFormMessage, RunMessageLoop
+//                                the message loop, and one pass of it for a handler that waits
+//   EndProgram, ProgramEnded     every form at once, without their events
+//   UCase                        upper case by the user's locale
+//   ClipboardGetData             the clipboard's content as a picture
+//   InitApplication, Program     the program's title and icon, and the common controls
+// Errors and their texts are platform/Error.cpp's.
 #include "Runtime.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
-#include <new>
 #include <vector>
 
-#include "Error.h"
 #include "Form.h"
-#include "Messages.h"
 
 namespace platform {
 namespace {
@@ -18,28 +24,6 @@ bool ended = false;
 HelpViewer helpViewer;
 ProgramSpec program;
 }  // namespace
-
-std::wstring SystemErrorText(unsigned long code) {
-    wchar_t* buf = nullptr;
-    DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                             nullptr, code, 0, reinterpret_cast<wchar_t*>(&buf), 0, nullptr);
-    std::wstring text = n && buf ? std::wstring(buf, n) : messages::SystemError(code);
-    if (buf) LocalFree(buf);
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
-    return text;
-}
-
-std::wstring CurrentErrorDescription() {
-    try {
-        throw;
-    } catch (const RuntimeError& e) {
-        return e.Description();
-    } catch (const std::bad_alloc&) {
-        return messages::kOutOfMemory;
-    } catch (...) {
-        return messages::kUnexpectedError;
-    }
-}
 
 std::wstring UCase(std::wstring text) {
     if (!text.empty()) CharUpperBuffW(text.data(), static_cast<DWORD>(text.size()));

@@ -10,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/Settings.h"
 #include "app/frmAbout.h"
 #include "capture/frmSetTime.h"
 #include "output/frmFile.h"

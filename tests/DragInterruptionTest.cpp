@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "app/Settings.h"
+#include "capture/frmSetTime.h"
 #include "tests/Fixtures.h"
 
 namespace {

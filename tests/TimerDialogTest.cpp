@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Settings.h"
 #include "capture/frmSetTime.h"
 #include "tests/Fixtures.h"
 
