@@ -12,7 +12,7 @@
 #include "platform/BmpFile.h"
 #include "platform/Runtime.h"
 #include "platform/Screen.h"
-#include "platform/ScreenUpdate.h"
+#include "platform/OffScreen.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/Numbers.h"
 #include "platform/Runtime.h"
 #include "platform/Screen.h"
-#include "platform/ScreenUpdate.h"
+#include "platform/OffScreen.h"
 #include "resources/Texts.h"
 
 using namespace platform;

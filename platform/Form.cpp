@@ -7,7 +7,7 @@
 #include "Metrics.h"
 #include "Numbers.h"
 #include "Runtime.h"
-#include "ScreenUpdate.h"
+#include "OffScreen.h"
 #include "SystemFunction.h"
 
 namespace platform {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Numbers.h"
-#include "ScreenUpdate.h"
+#include "OffScreen.h"
 
 namespace platform {
 

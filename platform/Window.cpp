@@ -7,7 +7,7 @@
 #include "Gdi.h"
 #include "Messages.h"
 #include "Runtime.h"
-#include "ScreenUpdate.h"
+#include "OffScreen.h"
 
 namespace platform {
 namespace {

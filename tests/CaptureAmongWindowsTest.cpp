@@ -15,7 +15,7 @@
 #include "output/frmFile.h"
 #include "output/frmView.h"
 #include "platform/Screen.h"
-#include "platform/ScreenUpdate.h"
+#include "platform/OffScreen.h"
 #include "tests/Fixtures.h"
 
 namespace {

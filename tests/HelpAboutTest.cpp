@@ -9,7 +9,7 @@
 
 #include "app/frmAbout.h"
 #include "platform/PackedArt.h"
-#include "platform/ScreenUpdate.h"
+#include "platform/OffScreen.h"
 #include "tests/Fixtures.h"
 
 using platform::Loaded;

@@ -8,7 +8,7 @@
 #include "capture/frmSetTime.h"
 #include "output/frmView.h"
 #include "platform/Metrics.h"
-#include "platform/ScreenUpdate.h"
+#include "platform/OffScreen.h"
 #include "tests/Fixtures.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/Bitmap.h"
-#include "platform/ScreenUpdate.h"
+#include "platform/OffScreen.h"
 #include "tests/Fixtures.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
-// Waiting until what was drawn has reached the screen, and the main window off the screen for a
-// copy of it and back as it was.
+// The main window off the screen for a copy of it and back as it was, and waiting until what was
+// drawn has reached the screen.
 #include <memory>
 #include <vector>
 
