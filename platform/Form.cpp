@@ -261,7 +261,7 @@ void Form::Show(int modal) {
         HWND first = GetNextDlgTabItem(hWnd(), nullptr, FALSE);
         if (first) ::SetFocus(first);
     }
-    if (!modal) return;
+    if (modal == kModeless) return;
 
     ModalScope scope(hWnd());
     modal_ = &scope;
@@ -321,7 +321,7 @@ bool Form::Enabled() const { return hWnd() && IsWindowEnabled(hWnd()); }
 
 int Form::WindowState() const {
     if (!hWnd()) return 0;
-    return IsIconic(hWnd()) ? 1 : IsZoomed(hWnd()) ? 2 : 0;
+    return IsIconic(hWnd()) ? kMinimized : IsZoomed(hWnd()) ? kMaximized : kNormal;
 }
 
 double Form::Left() const { return OuterRect(hWnd()).left * twipsPerPixel(); }
@@ -529,8 +529,9 @@ void Form::onWheel(int delta, WPARAM keys, bool horizontal) {
     const int notches = rest / WHEEL_DELTA;
     rest -= notches * WHEEL_DELTA;
     if (!notches) return;
-    const int shift = ((GET_KEYSTATE_WPARAM(keys) & MK_SHIFT) ? 1 : 0) |
-                      ((GET_KEYSTATE_WPARAM(keys) & MK_CONTROL) ? 2 : 0) | ((GetKeyState(VK_MENU) & 0x8000) ? 4 : 0);
+    const int shift = ((GET_KEYSTATE_WPARAM(keys) & MK_SHIFT) ? kShiftMask : 0) |
+                      ((GET_KEYSTATE_WPARAM(keys) & MK_CONTROL) ? kCtrlMask : 0) |
+                      ((GetKeyState(VK_MENU) & 0x8000) ? kAltMask : 0);
     Form_MouseWheel(notches, shift, horizontal);
 }
 
