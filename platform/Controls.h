@@ -1,5 +1,7 @@
 #pragma once
 // A form's controls: buttons, check boxes, labels, text boxes, scroll bars, picture boxes, timers, menus.
+// Tied to Form.h both ways: a control is built on its form, registers with it and reads its DPI,
+// and the form builds its controls and hands them their messages.
 #include <cstdint>
 #include <functional>
 #include <memory>

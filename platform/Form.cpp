@@ -1,4 +1,8 @@
 // Forms: top-level windows built from their designs with their menus, loaded and unloaded by type.
+// Two ties run both ways and must: a form builds its controls and hands them their messages, while a
+// control is built on its form (Controls.h); and commands, frame and DPI changes ask the off-screen
+// engine whether a capture has the windows away (ScreenUpdate.h), while that engine runs messages
+// through the forms. Run-time services stand above; nothing here calls them.
 #include "Form.h"
 
 #include <algorithm>
@@ -6,7 +10,6 @@
 #include "Controls.h"
 #include "Metrics.h"
 #include "Numbers.h"
-#include "Runtime.h"
 #include "ScreenUpdate.h"
 #include "SystemFunction.h"
 
@@ -14,6 +17,7 @@ namespace platform {
 namespace {
 std::vector<Form*> loadedForms;
 std::vector<std::unique_ptr<Form>> retired;
+bool ended = false;
 
 void DisableTransitions(HWND hwnd) {
     // On composited desktops a hidden window fades out; a capture must not wait for, or catch, that.
@@ -94,6 +98,23 @@ void Retire(std::unique_ptr<Form> form) {
 void CollectUnloadedForms() {
     if (HandlerDepth() == 0) retired.clear();
 }
+
+void DispatchFormMessage(MSG& msg) {
+    HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+    if (root && LoadedForm(root) && IsDialogMessageW(root, &msg)) return;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+}
+
+void EndProgram() {
+    ended = true;
+    // Newest first, so a modal form goes before the form that waits for it.
+    std::vector<Form*> forms(loadedForms.rbegin(), loadedForms.rend());
+    for (Form* f : forms) f->discard();
+    PostQuitMessage(0);
+}
+
+bool ProgramEnded() { return ended; }
 
 Form::Form(const FormSpec& design)
     : Surface(design.scale, design.back, design.fore, design.autoRedraw), design_(design), dpi_(SystemDpi()) {}

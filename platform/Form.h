@@ -166,6 +166,12 @@ private:
 // Forms that are loaded now, in the order they were loaded.
 const std::vector<Form*>& LoadedForms();
 
+// Routes one message as the forms expect it: Tab, Enter and Esc through IsDialogMessage.
+void DispatchFormMessage(MSG& msg);
+// Ends the program: every form goes at once, without raising its events; timers stop.
+void EndProgram();
+bool ProgramEnded();
+
 // Unloaded forms wait here until no handler of theirs can still be running.
 void Retire(std::unique_ptr<Form> form);
 void CollectUnloadedForms();
