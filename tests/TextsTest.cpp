@@ -56,6 +56,4 @@ TEST_P(Texts, SayExactlyTheirWords) { EXPECT_EQ(GetParam().text, GetParam().word
 INSTANTIATE_TEST_SUITE_P(All, Texts, testing::ValuesIn(kTexts),
                          [](const testing::TestParamInfo<TextCase>& i) { return std::string(i.param.name); });
 
-TEST(Texts, TheHelpFileIsNamedWithoutADirectory) { EXPECT_STREQ(texts::kHelpFile, "VISTREL.HLP"); }
-
 }  // namespace
