@@ -278,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(Resources, Pictures,
                                          StoredPicture{"about_144", IDB_ABOUT_144, 480, 320, 144},
                                          StoredPicture{"picture1_192", IDB_PICTURE1_192, 160, 196, 192},
                                          StoredPicture{"about_192", IDB_ABOUT_192, 640, 426, 240}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST(MainWindow, Picture1ShowsItsPictureFromTheTopLeftCorner) {
     frmCapture& f = test::StartMainWindow();

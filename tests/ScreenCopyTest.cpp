@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CopyCase{"a_block_inside_to_the_same_place", 1000, 700, 1000, 700, 1000, 350, {0, 350}, {0, 350}},
                     CopyCase{"a_block_inside_to_the_corner", 1000, 700, 400, 300, 400, 300, {333, 222}, {0, 0}},
                     CopyCase{"a_block_past_the_source_and_target_ends", 500, 300, 400, 250, 300, 200, {350, 150}, {150, 100}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 // Before the copy, only what it does not cover is cleared: every pixel outside the block takes the
 // colour, every pixel inside keeps what it held.
@@ -99,6 +99,6 @@ INSTANTIATE_TEST_SUITE_P(
                     OutsideCase{"corner", 300, 200, 120, 77},
                     OutsideCase{"block_beyond_the_image", 300, 200, 1000, 700},
                     OutsideCase{"negative_block", 300, 200, -5, -5}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 }  // namespace

@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, TimerDialogOpening,
                          testing::Values(Opening{"first_opening", false, 0, L"0"},
                                          Opening{"timer_on", true, 25, L"25"},
                                          Opening{"timer_off_with_seconds", false, 3, L"3"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST(TimerDialog, CheckBoxEnablesAndDisablesTheNumberAndLeavesIt) {
     frmCapture& f = test::StartMainWindow();
@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Typing{"letters_and_signs_discarded", 0, L"*4-a 2.x", L"42", 42},
                     Typing{"fourth_character_refused", 0, L"*1234", L"123", 123},
                     Typing{"full_box_refuses_more", 120, L"^9", L"120", 120}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(TimerDialog, ArrowsStepByOneAndStopAt999And0) {
     timerOn = true;
@@ -298,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(Clipboard, TimerDialogPaste,
                                          Pasted{"half_to_even_down", 0, L"2.5", L"2", 2},
                                          Pasted{"half_to_even_up", 0, L"3.5", L"4", 4},
                                          Pasted{"digits_then_letters", 0, L"9zz", L"9", 9}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST(TimerDialog, TextSetBeyondTheLimitStillGivesAValueInRange) {
     // Only typing and pasting are held to three characters; other programs can set any text.
@@ -378,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(
                             texts::kTimerSetCaption},
                     Closing{"esc_presses_cancel", false, Close::EscKey, 3, true, texts::kTimerSetCaption},
                     Closing{"close_box", false, Close::CloseBox, 3, true, texts::kTimerSetCaption}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(TimerDialog, ChoosingTheItemAgainBringsBackTheDialogAsTheUserLeftIt) {
     timerOn = true;
