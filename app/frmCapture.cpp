@@ -44,7 +44,7 @@ void frmCapture::Form_QueryUnload(int& /*cancel*/, int /*unloadMode*/) {
 void frmCapture::Form_Unload(int& /*cancel*/) { EndProgram(); }
 
 void frmCapture::chkAll_Click() {
-    if (chkAll.Value() == 1) {
+    if (chkAll.Value() == kChecked) {
         ResetSelection();
         cmdView.SetEnabled(false);
     } else {
@@ -64,7 +64,7 @@ void frmCapture::ClearDisplay() {
 }
 
 void frmCapture::Form_Resize() {
-    if (WindowState() == 1) return;
+    if (WindowState() == kMinimized) return;
     // Left to right: viewport, vertical bar, a bar's width of gap, the column, a bar's width of margin.
     picDummy.SetTop(0);
     picDummy.SetLeft(0);
@@ -93,7 +93,7 @@ void frmCapture::Form_Resize() {
 // The wheel scrolls the picture a line a notch, as the scroll bars' arrows do: up and down, or
 // across with Shift or a sideways wheel.
 void frmCapture::Form_MouseWheel(int notches, int shift, bool horizontal) {
-    ScrollBar& bar = horizontal || (shift & 1) ? static_cast<ScrollBar&>(hsbDisplay) : vsbDisplay;
+    ScrollBar& bar = horizontal || (shift & kShiftMask) ? static_cast<ScrollBar&>(hsbDisplay) : vsbDisplay;
     bar.SetValue(bar.Value() + static_cast<long>(notches) * bar.SmallChange());
 }
 
@@ -105,4 +105,4 @@ void frmCapture::hsbDisplay_Change() { ResetSelection(); }
 
 void frmCapture::M_H_HELP_Click() { Help(hWnd(), texts::kHelpFile, HELP_CONTENTS, 0); }
 
-void frmCapture::M_H_ABOUT_Click() { Load<frmAbout>().Show(1); }
+void frmCapture::M_H_ABOUT_Click() { Load<frmAbout>().Show(kModal); }

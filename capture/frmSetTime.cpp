@@ -40,11 +40,11 @@ frmSetTime::frmSetTime() : Form(L.form) {
 
 void frmSetTime::Form_Load() {
     if (timerOn) {
-        chkTimer.SetValue(1);
+        chkTimer.SetValue(kChecked);
         txtTimer.SetEnabled(true);
         vsbTimer.SetEnabled(true);
     } else {
-        chkTimer.SetValue(0);
+        chkTimer.SetValue(kUnchecked);
         txtTimer.SetEnabled(false);
         vsbTimer.SetEnabled(false);
     }
@@ -55,7 +55,7 @@ void frmSetTime::Form_Load() {
 }
 
 void frmSetTime::chkTimer_Click() {
-    const bool on = chkTimer.Value() == 1;
+    const bool on = chkTimer.Value() == kChecked;
     txtTimer.SetEnabled(on);
     vsbTimer.SetEnabled(on);
 }
@@ -77,7 +77,7 @@ void frmSetTime::txtTimer_KeyPress(int16_t& KeyAscii) {
 void frmSetTime::cmdOK_Click() {
     timerSeconds = vsbTimer.Value();
     frmCapture* main = Loaded<frmCapture>();
-    if (chkTimer.Value() == 1) {
+    if (chkTimer.Value() == kChecked) {
         timerOn = true;
         if (main) main->SetCaption(texts::kTimerSetCaption);
     } else {

@@ -1,4 +1,8 @@
 // Forms: top-level windows built from their designs with their menus, loaded and unloaded by type.
+// Two ties run both ways and must: a form builds its controls and hands them their messages, while a
+// control is built on its form (Controls.h); and commands, frame and DPI changes ask the off-screen
+// engine whether a capture has the main window away (OffScreen.h), while that engine runs messages
+// through the forms. Run-time services stand above; nothing here calls them.
 #include "Form.h"
 
 #include <algorithm>
@@ -6,7 +10,6 @@
 #include "Controls.h"
 #include "Metrics.h"
 #include "Numbers.h"
-#include "Runtime.h"
 #include "OffScreen.h"
 #include "SystemFunction.h"
 
@@ -14,6 +17,7 @@ namespace platform {
 namespace {
 std::vector<Form*> loadedForms;
 std::vector<std::unique_ptr<Form>> retired;
+bool ended = false;
 
 void DisableTransitions(HWND hwnd) {
     // On composited desktops a hidden window fades out; a capture must not wait for, or catch, that.
@@ -94,6 +98,23 @@ void Retire(std::unique_ptr<Form> form) {
 void CollectUnloadedForms() {
     if (HandlerDepth() == 0) retired.clear();
 }
+
+void DispatchFormMessage(MSG& msg) {
+    HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+    if (root && LoadedForm(root) && IsDialogMessageW(root, &msg)) return;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+}
+
+void EndProgram() {
+    ended = true;
+    // Newest first, so a modal form goes before the form that waits for it.
+    std::vector<Form*> forms(loadedForms.rbegin(), loadedForms.rend());
+    for (Form* f : forms) f->discard();
+    PostQuitMessage(0);
+}
+
+bool ProgramEnded() { return ended; }
 
 Form::Form(const FormSpec& design)
     : Surface(design.scale, design.back, design.fore, design.autoRedraw), design_(design), dpi_(SystemDpi()) {}
@@ -272,7 +293,7 @@ void Form::Show(int modal) {
     if (!loaded_ || !hWnd()) return;
     const int before = resizeRaised_;
     const bool wasVisible = IsWindowVisible(hWnd());
-    if (modal) takeOwner();
+    if (modal == kModal) takeOwner();
     // The first showing lays the form out while it is still off the screen: its controls move and
     // take their ranges without painting, and the form paints once, laid out, when it shows.
     if (!shownOnce_ && !wasVisible) raiseResize();
@@ -292,7 +313,7 @@ void Form::Show(int modal) {
         HWND first = GetNextDlgTabItem(hWnd(), nullptr, FALSE);
         if (first) ::SetFocus(first);
     }
-    if (!modal) return;
+    if (modal == kModeless) return;
 
     ModalScope scope(hWnd());
     modal_ = &scope;
@@ -355,7 +376,7 @@ bool Form::Enabled() const { return hWnd() && IsWindowEnabled(hWnd()); }
 
 int Form::WindowState() const {
     if (!hWnd()) return 0;
-    return IsIconic(hWnd()) ? 1 : IsZoomed(hWnd()) ? 2 : 0;
+    return IsIconic(hWnd()) ? kMinimized : IsZoomed(hWnd()) ? kMaximized : kNormal;
 }
 
 double Form::Left() const { return OuterRect(hWnd()).left * twipsPerPixel(); }
@@ -568,8 +589,9 @@ void Form::onWheel(int delta, WPARAM keys, bool horizontal) {
     const int notches = rest / WHEEL_DELTA;
     rest -= notches * WHEEL_DELTA;
     if (!notches) return;
-    const int shift = ((GET_KEYSTATE_WPARAM(keys) & MK_SHIFT) ? 1 : 0) |
-                      ((GET_KEYSTATE_WPARAM(keys) & MK_CONTROL) ? 2 : 0) | ((GetKeyState(VK_MENU) & 0x8000) ? 4 : 0);
+    const int shift = ((GET_KEYSTATE_WPARAM(keys) & MK_SHIFT) ? kShiftMask : 0) |
+                      ((GET_KEYSTATE_WPARAM(keys) & MK_CONTROL) ? kCtrlMask : 0) |
+                      ((GetKeyState(VK_MENU) & 0x8000) ? kAltMask : 0);
     Form_MouseWheel(notches, shift, horizontal);
 }
 

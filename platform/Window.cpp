@@ -1,4 +1,8 @@
 // The one window procedure, and the window base class every form and control derives from.
+// Two ties run up from here and must: the procedure's last guard reports a fault in a message box,
+// which a form owns (Runtime.h); and while a capture has the windows away it hands every message to
+// the off-screen engine first (OffScreen.h), which itself runs this thread's messages. Both come
+// with one procedure for every window.
 #include "Window.h"
 
 #include <commctrl.h>
@@ -6,6 +10,7 @@
 #include "Error.h"
 #include "Gdi.h"
 #include "Messages.h"
+#include "Program.h"
 #include "Runtime.h"
 #include "OffScreen.h"
 

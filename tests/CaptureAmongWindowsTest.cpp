@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ACountdownEndingWhileOpen,
                                          OpenWindow{"the_timer_dialog", TimerDialog},
                                          OpenWindow{"the_preview", Preview},
                                          OpenWindow{"the_main_window_minimized", Minimized}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 // Another program that takes its time to repaint what the main window uncovered: the copy waits for it.
 TEST(CaptureBesideASlowProgram, WaitsUntilItHasRepaintedWhatOurWindowsUncovered) {
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowsBackFromACapture,
                                          AroundTheCapture{"its_caption_set_while_away", Nothing, CaptionSet},
                                          AroundTheCapture{"another_window_over_it_moved_aside", NeighbourOver,
                                                           NeighbourAside}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 // What the main window went through: each capture's picture as it came back, and its end. The
 // counts may be read from another thread.

@@ -245,7 +245,7 @@ TEST_P(SaveImageFailure, BeepsReportsThePathAndTheCauseResetsTheSelectionAndLeav
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveImageFailure, testing::ValuesIn(kFailures),
-                         [](const testing::TestParamInfo<FailureCase>& i) { return std::string(i.param.name); });
+                         test::CaseName());
 
 // Saves that go through: a new file or a replaced one, at a long path or with attributes to keep,
 // through ReplaceFileW or, where it is missing, the move.
@@ -323,7 +323,7 @@ TEST_P(SaveImageWrite, WritesThePictureKeepsTheAttributesAndLeavesNoOtherFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveImageWrite, testing::ValuesIn(kWrites),
-                         [](const testing::TestParamInfo<WriteCase>& i) { return std::string(i.param.name); });
+                         test::CaseName());
 
 // Save As of the whole picture to `path`, with the steps of the replace going as `fault` says for
 // the length of the save; the picture saved.
@@ -390,7 +390,7 @@ TEST_P(SaveImageLeftBeside, TheMessageNamesTheFilesBesideThePathThatHoldTheNewPi
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveImageLeftBeside, testing::ValuesIn(kLeft),
-                         [](const testing::TestParamInfo<LeftCase>& i) { return std::string(i.param.name); });
+                         test::CaseName());
 
 // A scanner or an indexer opens the new file as soon as it is closed, as on Windows they do: the
 // save waits a moment for it to let go, and no longer.
@@ -444,7 +444,7 @@ TEST_P(SaveImageScanner, TheSaveWaitsForAMomentThenSucceedsOrFailsKeepingTheOldF
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveImageScanner, testing::ValuesIn(kScanners),
-                         [](const testing::TestParamInfo<ScannerCase>& i) { return std::string(i.param.name); });
+                         test::CaseName());
 
 // A directory where files may be changed but none made, set up outside the program (as root under
 // Wine that takes the immutable flag: e2e/save_no_create_dir.sh). Replacing a file there cannot be
@@ -522,6 +522,6 @@ TEST_P(SaveImageCancel, WritesNothingShowsNothingAndResetsTheSelection) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveImageCancel, testing::ValuesIn(kCancels),
-                         [](const testing::TestParamInfo<CancelCase>& i) { return std::string(i.param.name); });
+                         test::CaseName());
 
 }  // namespace
