@@ -27,9 +27,8 @@ bool CopyScreen(HDC target, POINT to, HDC screen, const RECT& from) {
     const int width = from.right - from.left, height = from.bottom - from.top;
     if (width <= 0 || height <= 0) return true;
     // Bands of rows of at most 128 kB of 32-bit pixels. Wine's reading borrows about twice a band
-    // from the C library, which keeps it for the rest of the run: 0.49 MB with bands of 256 kB,
-    // 0.24 MB with these. Bands of 256 kB read 5% faster at 1920x1080 and 15% at 3840x2160; bands
-    // of 64 kB or one piece take twice as long.
+    // from the C library, which keeps it for the rest of the run, so larger bands cost memory for
+    // good; much smaller bands, or one piece, read markedly slower.
     const int rows = std::max(1, (1 << 17) / (width * 4));
     bool all = true;
     for (int y = 0; y < height; y += rows)
