@@ -70,8 +70,8 @@ RECT ClientRect(HWND h) { return RectOf(h, GetClientRect); }
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     // A window without a frame has nothing outside its client area to paint, yet the default
-    // painting of it still takes a device context and trips to the window system (about a third
-    // of a millisecond a control under Wine, as each shows).
+    // painting of it still takes a device context and trips to the window system, for every
+    // control as it shows.
     if (msg == WM_NCPAINT && !HasFrame(hwnd)) return 0;
     if (msg == WM_NCCREATE) {
         auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
