@@ -9,7 +9,7 @@
 // output/, whose files include this one:
 //   app/frmCapture.cpp         the constructor (which wires the events), Form_Load, Form_Resize,
 //                              Form_QueryUnload, Form_Unload, Form_MouseWheel, chkAll_Click,
-//                              the scroll bars' Change, the menu commands' Click but the three below,
+//                              the scroll bars' Change, the menu commands' Click but the two below,
 //                              ClearDisplay
 //   capture/CaptureScreen.cpp  M_CAPTURE_Click (at once, or the countdown), CaptureScreen
 //   capture/Countdown.cpp      Timer1_Timer, the countdown of a timed capture

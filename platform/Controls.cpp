@@ -77,32 +77,16 @@ void Control::place() {
 }
 
 // Moving a window costs messages and repaints; a control already in place stays put.
-void Control::SetLeft(double v) {
-    setByCode_ |= kLeftSet;
-    if (v == left_) return;
-    left_ = v;
+void Control::setPlace(double& field, double v, PlaceSet which) {
+    setByCode_ |= which;
+    if (v == field) return;
+    field = v;
     place();
 }
-void Control::SetTop(double v) {
-    setByCode_ |= kTopSet;
-    if (v == top_) return;
-    top_ = v;
-    place();
-}
-void Control::SetWidth(double v) {
-    setByCode_ |= kWidthSet;
-    v = std::max(v, 0.0);
-    if (v == width_) return;
-    width_ = v;
-    place();
-}
-void Control::SetHeight(double v) {
-    setByCode_ |= kHeightSet;
-    v = std::max(v, 0.0);
-    if (v == height_) return;
-    height_ = v;
-    place();
-}
+void Control::SetLeft(double v) { setPlace(left_, v, kLeftSet); }
+void Control::SetTop(double v) { setPlace(top_, v, kTopSet); }
+void Control::SetWidth(double v) { setPlace(width_, std::max(v, 0.0), kWidthSet); }
+void Control::SetHeight(double v) { setPlace(height_, std::max(v, 0.0), kHeightSet); }
 
 void Control::SetEnabled(bool on) {
     enabled_ = on;

@@ -73,6 +73,8 @@ protected:
     // Which of left, top, width and height code has set since the load, as bits.
     enum PlaceSet : int { kLeftSet = 1, kTopSet = 2, kWidthSet = 4, kHeightSet = 8 };
     int setByCode_ = 0;
+    // Sets one of left, top, width and height, notes it as set by code, and moves the window if it changed.
+    void setPlace(double& field, double v, PlaceSet which);
     bool enabled_, visible_;
     std::wstring tag_;
     Font font_;

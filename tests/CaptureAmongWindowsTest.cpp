@@ -17,6 +17,7 @@
 #include "platform/Screen.h"
 #include "platform/OffScreen.h"
 #include "tests/Fixtures.h"
+#include "tests/fixtures/OpenAndClose.h"
 
 namespace {
 
@@ -28,33 +29,9 @@ struct OpenWindow {
 };
 void PrintTo(const OpenWindow& w, std::ostream* os) { *os << w.name; }
 
-void About(frmCapture& f, test::Neighbour&, const std::function<void()>& whileOpen) {
-    test::ModalScript script({whileOpen, [] { platform::Loaded<frmAbout>()->cmdOK_Click(); }});
-    f.M_H_ABOUT_Click();
-    EXPECT_TRUE(script.finished());
-}
-void SaveAs(frmCapture& f, test::Neighbour&, const std::function<void()>& whileOpen) {
-    test::ModalScript script({whileOpen, [] { platform::Loaded<frmFile>()->cmdCancel_Click(); }});
-    f.M_F_SAVE_Click();
-    EXPECT_TRUE(script.finished());
-}
-void ABox(frmCapture&, test::Neighbour&, const std::function<void()>& whileOpen) {
-    test::ModalScript script({whileOpen, [] { PostMessageW(FindWindowW(L"#32770", texts::kProductTitle), WM_COMMAND, IDOK, 0); }});
-    platform::MsgBox(L"a message", MB_ICONEXCLAMATION);
-    EXPECT_TRUE(script.finished());
-}
-void TimerDialog(frmCapture& f, test::Neighbour&, const std::function<void()>& whileOpen) {
-    f.M_O_TIMER_Click();
-    test::Settle(100);
-    whileOpen();
-    platform::Loaded<frmSetTime>()->cmdCancel_Click();
-}
-void Preview(frmCapture& f, test::Neighbour&, const std::function<void()>& whileOpen) {
-    test::Drag(f, 20, 20, 220, 160);
-    f.cmdView_Click();
-    test::Settle(100);
-    whileOpen();
-    platform::Loaded<frmView>()->Unload();
+template <const test::WindowRecipe& window>
+void Opened(frmCapture& f, test::Neighbour&, const std::function<void()>& whileOpen) {
+    test::OpenAndClose(window, f, [&](HWND) { whileOpen(); }, 100);
 }
 // The user minimized the main window and went on in another program.
 void Minimized(frmCapture& f, test::Neighbour& neighbour, const std::function<void()>& whileOpen) {
@@ -102,10 +79,11 @@ TEST_P(ACountdownEndingWhileOpen, LeavesNoWindowOfOursInThePictureAndEverythingA
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ACountdownEndingWhileOpen,
-                         testing::Values(OpenWindow{"the_about_box", About}, OpenWindow{"save_as", SaveAs},
-                                         OpenWindow{"a_message_box", ABox},
-                                         OpenWindow{"the_timer_dialog", TimerDialog},
-                                         OpenWindow{"the_preview", Preview},
+                         testing::Values(OpenWindow{"the_about_box", Opened<test::kAboutBox>},
+                                         OpenWindow{"save_as", Opened<test::kSaveAs>},
+                                         OpenWindow{"a_message_box", Opened<test::kMessageBox>},
+                                         OpenWindow{"the_timer_dialog", Opened<test::kTimerDialog>},
+                                         OpenWindow{"the_preview", Opened<test::kPreview>},
                                          OpenWindow{"the_main_window_minimized", Minimized}),
                          test::CaseName());
 

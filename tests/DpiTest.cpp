@@ -14,6 +14,7 @@
 #include "platform/Screen.h"
 #include "resources/ResourceIds.h"
 #include "tests/Fixtures.h"
+#include "tests/fixtures/ExpectedLayout.h"
 
 namespace {
 
@@ -113,21 +114,8 @@ TEST(Scale, TwipsScaleFormsAndBoxesCountTwipsThroughTheWindowsDpi) {
     about.Unload();
 }
 
-// The main window's layout for a 400 x 300 client area on a 640 x 480 screen.
-struct MainLayout {
-    int dpi;
-    double c, s, h;                 // cmdCapture's width, vsbDisplay's width, hsbDisplay's height
-    double viewW, viewH, column;    // picDummy's size, the column's left
-    int hMax, hLarge, hSmall, vMax, vLarge, vSmall;
-    double chkTop, pictureW, pictureH;  // chkAll's top, Picture1's size
-    LONG fontHeight;                // chkAll's 9.75-point font
-    int pictureImageW, pictureImageH;   // Picture1's picture, the rendering for the DPI
-};
-
-const MainLayout kAt96{96, 65, 17, 18, 284, 282, 318, 356, 72, 19, 198, 41, 11, 36, 81, 102, -13, 80, 98};
-const MainLayout kAt144{144, 97.5, 25.5, 27, 226, 273, 277, 414, 84, 22, 207, 42, 11, 54, 121.5, 153, -20, 120, 147};
-
-void ExpectMainLayout(frmCapture& f, const MainLayout& n) {
+// The main window laid out for a 400 x 300 client area on a 640 x 480 screen, at the row's DPI.
+void ExpectMainLayout(frmCapture& f, const test::ExpectedLayout& n) {
     SCOPED_TRACE(std::to_string(n.dpi) + " DPI");
     EXPECT_EQ(f.Dpi(), n.dpi);
     // The windows, rounded halves to even as every place is.
@@ -179,9 +167,9 @@ TEST(Dpi, MovedTo144AndBackTheMainWindowLaysItselfOutAgain) {
     platform::Screen::Simulate(640, 480, test::TwipsPerPixel());
     frmCapture& f = test::StartMainWindow();
     ASSERT_TRUE(test::SetClientSize(f.hWnd(), 400, 300));
-    for (const MainLayout* n : {&kAt96, &kAt144, &kAt96}) {
-        MoveToDpi(f.hWnd(), n->dpi);
-        ExpectMainLayout(f, *n);
+    for (int dpi : {96, 144, 96}) {
+        MoveToDpi(f.hWnd(), dpi);
+        ExpectMainLayout(f, test::ExpectedLayoutAt(dpi));
     }
     platform::Screen::Simulate(0, 0, 0);
 }

@@ -8,9 +8,8 @@
 #include <thread>
 #include <string>
 
-#include "app/frmAbout.h"
-#include "output/frmFile.h"
 #include "tests/Fixtures.h"
+#include "tests/fixtures/OpenAndClose.h"
 
 namespace {
 
@@ -76,20 +75,10 @@ TEST_P(KeyboardAfter, TheFocusComesBackAndRealKeysReachTheMainWindow) {
 }
 
 void Capture(frmCapture& f) { f.M_CAPTURE_Click(); }
-void AboutBox(frmCapture& f) {
-    test::ModalScript script({[] { platform::Loaded<frmAbout>()->cmdOK_Click(); }});
-    f.M_H_ABOUT_Click();
-    ASSERT_TRUE(script.finished());
-}
-void SaveAsCancelled(frmCapture& f) {
-    test::ModalScript script({[] { platform::Loaded<frmFile>()->cmdCancel_Click(); }});
-    f.M_F_SAVE_Click();
-    ASSERT_TRUE(script.finished());
-}
-void MessageBox(frmCapture&) {
-    test::MessageBoxWatcher watcher(texts::kProductTitle, IDOK);
-    platform::MsgBox(L"a message", 48);
-    ASSERT_TRUE(watcher.seen());
+// A window of ours open for a moment, as the user looks at it, then closed.
+template <const test::WindowRecipe& window>
+void Opened(frmCapture& f) {
+    test::OpenAndClose(window, f, {}, 100);
 }
 void CaptureWithItsClipboardBox(frmCapture& f) {
     test::HeldClipboard holder;
@@ -114,9 +103,9 @@ void CaptureByAltR(frmCapture& f) {
 
 INSTANTIATE_TEST_SUITE_P(Table, KeyboardAfter,
                          testing::Values(AwayCase{"a_capture", Capture}, AwayCase{"a_capture_by_alt_r", CaptureByAltR},
-                                         AwayCase{"the_about_box", AboutBox},
-                                         AwayCase{"save_as_cancelled", SaveAsCancelled},
-                                         AwayCase{"a_message_box", MessageBox},
+                                         AwayCase{"the_about_box", Opened<test::kAboutBox>},
+                                         AwayCase{"save_as_cancelled", Opened<test::kSaveAs>},
+                                         AwayCase{"a_message_box", Opened<test::kMessageBox>},
                                          AwayCase{"a_capture_with_its_clipboard_box", CaptureWithItsClipboardBox}),
                          test::CaseName());
 

@@ -1,16 +1,14 @@
 // Every window, message box and capture gives back every handle it took, however often it is opened.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <vector>
 
-#include "app/frmAbout.h"
-#include "capture/frmSetTime.h"
-#include "output/frmFile.h"
-#include "output/frmView.h"
 #include "platform/Gdi.h"
 #include "tests/Fixtures.h"
+#include "tests/fixtures/OpenAndClose.h"
 
 namespace platform {
 void PrintTo(const HandleCounts& c, std::ostream* os) { *os << "GDI " << c.gdi << ", USER " << c.user; }
@@ -19,8 +17,6 @@ void PrintTo(const HandleCounts& c, std::ostream* os) { *os << "GDI " << c.gdi <
 namespace {
 
 using platform::HandleCounts;
-using platform::Load;
-using platform::Loaded;
 
 // Whether an icon handle still names a live icon.
 bool IconAlive(HICON h) {
@@ -39,67 +35,42 @@ std::vector<HICON> IconsOf(HWND w) {
     return icons;
 }
 
-// One way in and out of a window, as the program takes it; returns the icons the window showed.
+// One way in and out of a window, as the program takes it: a window's recipe, or a capture.
 struct WindowCase {
     const char* name;
-    std::vector<HICON> (*openAndClose)(frmCapture&);
+    const test::WindowRecipe* recipe;  // nullptr: a capture
     int rounds = 200;
     bool neighbour = false;  // another program's window beside ours, as a capture meets it
 };
 void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
 
-// A modal form is built first, so that a message to close it waits in the queue of the loop it opens.
 const WindowCase kWindows[] = {
-    {"save_as",
-     [](frmCapture& f) {
-         frmFile& d = Load<frmFile>();
-         auto icons = IconsOf(d.hWnd());
-         PostMessageW(d.hWnd(), WM_CLOSE, 0, 0);
-         f.M_F_SAVE_Click();
-         return icons;
-     }},
-    {"timer_dialog",
-     [](frmCapture& f) {
-         f.M_O_TIMER_Click();
-         frmSetTime& d = *Loaded<frmSetTime>();
-         auto icons = IconsOf(d.hWnd());
-         d.cmdCancel_Click();
-         return icons;
-     }},
-    {"about_box",
-     [](frmCapture& f) {
-         frmAbout& a = Load<frmAbout>();
-         auto icons = IconsOf(a.hWnd());
-         PostMessageW(a.hWnd(), WM_COMMAND, MAKEWPARAM(a.cmdOK.id(), BN_CLICKED),
-                      reinterpret_cast<LPARAM>(a.cmdOK.hWnd()));
-         f.M_H_ABOUT_Click();
-         return icons;
-     }},
-    {"preview",
-     [](frmCapture& f) {
-         test::Drag(f, 10, 20, 60, 50);
-         f.cmdView_Click();
-         frmView& v = *Loaded<frmView>();
-         auto icons = IconsOf(v.hWnd());
-         v.Form_Click();
-         return icons;
-     }},
+    {"save_as", &test::kSaveAs},
+    {"timer_dialog", &test::kTimerDialog},
+    {"about_box", &test::kAboutBox},
+    {"preview", &test::kPreview},
     // The screen's DC, taken for the copy and for the look that waits until the window has gone.
-    {"capture",
-     [](frmCapture& f) {
-         f.M_CAPTURE_Click();
-         return std::vector<HICON>{};
-     },
+    {"capture", nullptr,
      20,  // a capture waits for the window to leave the screen
      true},
-    {"message_box",
-     [](frmCapture&) {
-         test::MessageBoxWatcher box(texts::kProductTitle, IDOK);
-         platform::MsgBox(L"once more", 48);
-         return std::vector<HICON>{};
-     },
+    {"message_box", &test::kMessageBox,
      50},  // a box takes Wine a sixth of a second to show and close
 };
+
+// Opens and closes the case's window once; returns the icons it showed, when it is a form of ours.
+std::vector<HICON> OpenAndClose(const WindowCase& c, frmCapture& f) {
+    if (!c.recipe) {
+        f.M_CAPTURE_Click();
+        return {};
+    }
+    std::vector<HICON> icons;
+    test::OpenAndClose(*c.recipe, f, [&](HWND window) {
+        const auto& forms = platform::LoadedForms();
+        if (std::any_of(forms.begin(), forms.end(), [&](platform::Form* form) { return form->hWnd() == window; }))
+            icons = IconsOf(window);
+    });
+    return icons;
+}
 
 class Handles : public testing::TestWithParam<WindowCase> {};
 
@@ -113,7 +84,7 @@ TEST_P(Handles, StayFlatOverManyOpeningsAndEveryIconIsGivenBack) {
         SetForegroundWindow(f.hWnd());
     }
     auto round = [&] {
-        const std::vector<HICON> icons = c.openAndClose(f);
+        const std::vector<HICON> icons = OpenAndClose(c, f);
         platform::CollectUnloadedForms();  // as the program's message loop does after each message
         // Counted with the main window wholly painted: a scroll bar keeps how it last drew itself,
         // made as it paints, so a repaint still pending would leave that out of one count only.

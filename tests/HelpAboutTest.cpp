@@ -162,18 +162,13 @@ test::Pixels OnScreen(HWND hwnd) {
 }
 
 enum class AboutClose { OkButton, EnterOnOk, TitleBar };
+struct AboutCase {
+    const char* name;
+    AboutClose how;
+};
+void PrintTo(const AboutCase& c, std::ostream* os) { *os << c.name; }
 
-std::string AboutCloseName(AboutClose how) {
-    switch (how) {
-        case AboutClose::OkButton: return "ok_button";
-        case AboutClose::EnterOnOk: return "enter_on_ok";
-        case AboutClose::TitleBar: return "title_bar";
-    }
-    return "unknown";
-}
-void PrintTo(AboutClose how, std::ostream* os) { *os << AboutCloseName(how); }
-
-class AboutBox : public testing::TestWithParam<AboutClose> {};
+class AboutBox : public testing::TestWithParam<AboutCase> {};
 
 TEST_P(AboutBox, ShowsModallyAtItsPlaceWithItsPictureAndEscDoesNothing) {
     frmCapture& f = test::StartMainWindow();
@@ -218,7 +213,7 @@ TEST_P(AboutBox, ShowsModallyAtItsPlaceWithItsPictureAndEscDoesNothing) {
                 EXPECT_TRUE(a->Visible());
                 // Moved away, it must still open at its place the next time.
                 SetWindowPos(about, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-                switch (GetParam()) {
+                switch (GetParam().how) {
                     case AboutClose::OkButton: SendMessageW(a->cmdOK.hWnd(), BM_CLICK, 0, 0); break;
                     case AboutClose::EnterOnOk: PostMessageW(GetFocus(), WM_KEYDOWN, VK_RETURN, 0); break;
                     case AboutClose::TitleBar: PostMessageW(about, WM_SYSCOMMAND, SC_CLOSE, 0); break;
@@ -235,8 +230,10 @@ TEST_P(AboutBox, ShowsModallyAtItsPlaceWithItsPictureAndEscDoesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Closing, AboutBox,
-                         testing::Values(AboutClose::OkButton, AboutClose::EnterOnOk, AboutClose::TitleBar),
-                         [](const auto& info) { return AboutCloseName(info.param); });
+                         testing::Values(AboutCase{"ok_button", AboutClose::OkButton},
+                                         AboutCase{"enter_on_ok", AboutClose::EnterOnOk},
+                                         AboutCase{"title_bar", AboutClose::TitleBar}),
+                         test::CaseName());
 
 struct StoredPicture {
     const char* name;

@@ -9,6 +9,7 @@
 #include "platform/Screen.h"
 #include "platform/OffScreen.h"
 #include "tests/Fixtures.h"
+#include "tests/fixtures/ExpectedLayout.h"
 
 namespace {
 
@@ -38,25 +39,9 @@ void ExpectPlaced(const platform::Control& c, double left, double top, double wi
     EXPECT_EQ(r.bottom - r.top, platform::RoundEven(height));
 }
 
-// The layout's numbers for a 400 x 300 client area on a 640 x 480 screen, at 15 and at 10 twips a pixel.
-struct Numbers {
-    int dpi;
-    double c, s, h;               // the column's width, the vertical bar's width, the horizontal bar's height
-    double viewW, viewH, column;  // picDummy's size and the column's left
-    int hMax, hLarge, hSmall, vMax, vLarge, vSmall;
-    double chkAllNarrow;          // the column's left with no viewport: 2 s
-    int line, page;               // a line and a page of the horizontal bar
-    int widerClient, widerMax;    // a client width whose Max falls below 300
-    int restoredHMax, restoredHLarge, restoredHSmall, restoredVMax, restoredVLarge, restoredVSmall;  // 800 x 600
-};
-
-Numbers AtThisDpi() {
-    return test::AtThisDpi<Numbers>({
-        {96, 65, 17, 18, 284, 282, 318, 356, 72, 19, 198, 41, 11, 34, 19, 72, 500, 256, 516, 104, 27, 318, 65, 17},
-        {144, 97.5, 25.5, 27, 226, 273, 277, 414, 84, 22, 207, 42, 11, 51, 22, 84, 560, 254, 574, 116, 30, 327, 66,
-         17},
-    });
-}
+// The layout's numbers at the DPI the tests run at.
+using Numbers = test::ExpectedLayout;
+const Numbers& AtThisDpi() { return test::ExpectedLayoutAt(test::Dpi()); }
 
 void ExpectSteps(const platform::ScrollBar& bar, int max, int large, int small, const char* name) {
     SCOPED_TRACE(name);
@@ -70,7 +55,7 @@ void ExpectSteps(const platform::ScrollBar& bar, int max, int large, int small, 
 }
 
 TEST(Layout, A400By300ClientOnA640By480Screen) {
-    const Numbers n = AtThisDpi();
+    const Numbers& n = AtThisDpi();
     frmCapture& f = StartOn(640, 480, 400, 300);
     ASSERT_EQ(f.ScaleWidth(), 400);
     ASSERT_EQ(f.ScaleHeight(), 300);
@@ -114,7 +99,7 @@ class ScrollSteps : public testing::TestWithParam<Rounding> {};
 // Steps are worked out from the rounded Max, halves to the even neighbour.
 TEST_P(ScrollSteps, FollowTheRangeRoundedHalvesToEven) {
     const Rounding r = GetParam();
-    const Numbers n = AtThisDpi();
+    const Numbers& n = AtThisDpi();
     frmCapture& f = StartOn(static_cast<int>(n.viewW) + r.max, static_cast<int>(n.viewH) + r.max, 400, 300);
     ASSERT_EQ(f.picDummy.Width(), n.viewW);
     ASSERT_EQ(f.picDummy.Height(), n.viewH);
@@ -132,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ScrollSteps,
                          [](const auto& info) { return "max_" + std::to_string(info.param.max); });
 
 TEST(Layout, MinimizingMovesNothingAndRestoringLaysOutAgain) {
-    const Numbers n = AtThisDpi();
+    const Numbers& n = AtThisDpi();
     frmCapture& f = StartOn(640, 480, 400, 300);
     ASSERT_EQ(f.hsbDisplay.Max(), n.hMax);
     ShowWindow(f.hWnd(), SW_MINIMIZE);
@@ -154,7 +139,7 @@ TEST(Layout, MinimizingMovesNothingAndRestoringLaysOutAgain) {
 }
 
 TEST(Layout, AClientAreaTooSmallForTheLayoutGivesNoWindowANegativeSize) {
-    const Numbers n = AtThisDpi();
+    const Numbers& n = AtThisDpi();
     frmCapture& f = StartOn(640, 480, 400, 300);
     // As small as the system lets a window become.
     SetWindowPos(f.hWnd(), nullptr, 0, 0, 1, 1, SWP_NOMOVE | SWP_NOZORDER);
@@ -206,7 +191,7 @@ TEST(Layout, AViewportLargerThanTheScreenLeavesBarsWithNothingToScroll) {
     EXPECT_EQ(f.picDisplay.Top(), 0);
 
     // Once there is something to scroll, the bars work again.
-    const Numbers n = AtThisDpi();
+    const Numbers& n = AtThisDpi();
     platform::Screen::Simulate(640, 480, test::TwipsPerPixel());
     ASSERT_TRUE(test::SetClientSize(f.hWnd(), 410, 300));
     EXPECT_EQ(f.hsbDisplay.Max(), 640 - (n.viewW + 10));
@@ -215,23 +200,23 @@ TEST(Layout, AViewportLargerThanTheScreenLeavesBarsWithNothingToScroll) {
 }
 
 TEST(Layout, ClicksOnTheScrollBarsStepThroughThePicture) {
-    const Numbers n = AtThisDpi();
+    const Numbers& n = AtThisDpi();
     frmCapture& f = StartOn(640, 480, 400, 300);
     const int arrow = static_cast<int>(n.s / 2), across = static_cast<int>(n.h / 2);
     ClickAt(f.hsbDisplay, static_cast<int>(n.viewW) - arrow, across);  // right arrow: a line
-    EXPECT_EQ(f.hsbDisplay.Value(), n.line);
-    EXPECT_EQ(f.picDisplay.Left(), -n.line);
+    EXPECT_EQ(f.hsbDisplay.Value(), n.hSmall);
+    EXPECT_EQ(f.picDisplay.Left(), -n.hSmall);
     ClickAt(f.hsbDisplay, static_cast<int>(n.viewW * 0.7), across);  // trough right of the box: a page
-    EXPECT_EQ(f.hsbDisplay.Value(), n.line + n.page);
+    EXPECT_EQ(f.hsbDisplay.Value(), n.hSmall + n.hLarge);
     ClickAt(f.vsbDisplay, arrow, static_cast<int>(n.viewH) - arrow);  // down arrow
     EXPECT_EQ(f.vsbDisplay.Value(), n.vSmall);
     EXPECT_EQ(f.picDisplay.Top(), -n.vSmall);
-    EXPECT_EQ(PlaceOf(f.picDisplay).left, -(n.line + n.page));
+    EXPECT_EQ(PlaceOf(f.picDisplay).left, -(n.hSmall + n.hLarge));
     EXPECT_EQ(PlaceOf(f.picDisplay).top, -n.vSmall);
 }
 
 TEST(Layout, ANewMaxBelowTheValueMovesTheValueIntoRangeWithOneChange) {
-    const Numbers n = AtThisDpi();
+    const Numbers& n = AtThisDpi();
     frmCapture& f = StartOn(640, 480, 400, 300);
     f.hsbDisplay.SetValue(300);
     f.vsbDisplay.SetValue(150);

@@ -49,16 +49,12 @@ std::string Describe(const test::Pixels& a, const test::Pixels& b) {
 // sizing loop sends, one size after another, with the window painting between two of them or, as
 // from a hand faster than the painting (or a busy machine), not.
 enum class Hand { RealDrag, SizingMessages, SizingMessagesUnpainted };
-const char* NameOf(Hand h) {
-    switch (h) {
-        case Hand::RealDrag: return "a_real_drag";
-        case Hand::SizingMessages: return "sizing_messages";
-        case Hand::SizingMessagesUnpainted: return "sizing_messages_faster_than_it_paints";
-    }
-    return "";
-}
-void PrintTo(Hand h, std::ostream* os) { *os << NameOf(h); }
-class ResizeRepaint : public testing::TestWithParam<Hand> {};
+struct HandCase {
+    const char* name;
+    Hand hand;
+};
+void PrintTo(const HandCase& c, std::ostream* os) { *os << c.name; }
+class ResizeRepaint : public testing::TestWithParam<HandCase> {};
 
 TEST_P(ResizeRepaint, AfterASequenceOfSizesTheWindowLooksAsOneFreshlyShownAtTheLastSize) {
     // Another program's window beneath ours, as on any desktop: the parts a smaller window uncovers are its.
@@ -72,7 +68,7 @@ TEST_P(ResizeRepaint, AfterASequenceOfSizesTheWindowLooksAsOneFreshlyShownAtTheL
     // anyway, so the drag ends with steps outwards that are not.
     const SIZE steps[] = {{436, 282}, {496, 312}, {476, 302}, {700, 420}, {701, 421}, {703, 423}, {560, 520},
                           {380, 260}, {420, 290}, {460, 290}, {520, 350}, {500, 340}};
-    if (GetParam() == Hand::RealDrag) {
+    if (GetParam().hand == Hand::RealDrag) {
         // The bottom-right corner of the frame, dragged by a user's hand.
         const RECT start = platform::OuterRect(f.hWnd());
         std::vector<POINT> path;
@@ -81,7 +77,7 @@ TEST_P(ResizeRepaint, AfterASequenceOfSizesTheWindowLooksAsOneFreshlyShownAtTheL
     } else {
         for (const SIZE& s : steps) {
             SizeAsTheSystemDoes(f.hWnd(), s.cx, s.cy);
-            if (GetParam() == Hand::SizingMessages) test::Settle(30);  // it paints between two moves of the pointer
+            if (GetParam().hand == Hand::SizingMessages) test::Settle(30);  // it paints between two moves of the pointer
         }
     }
     const RECT place = platform::OuterRect(f.hWnd());
@@ -104,7 +100,9 @@ TEST_P(ResizeRepaint, AfterASequenceOfSizesTheWindowLooksAsOneFreshlyShownAtTheL
 }
 
 INSTANTIATE_TEST_SUITE_P(By, ResizeRepaint,
-                         testing::Values(Hand::RealDrag, Hand::SizingMessages, Hand::SizingMessagesUnpainted),
-                         [](const testing::TestParamInfo<Hand>& i) { return std::string(NameOf(i.param)); });
+                         testing::Values(HandCase{"a_real_drag", Hand::RealDrag},
+                                         HandCase{"sizing_messages", Hand::SizingMessages},
+                                         HandCase{"sizing_messages_faster_than_it_paints", Hand::SizingMessagesUnpainted}),
+                         test::CaseName());
 
 }  // namespace
