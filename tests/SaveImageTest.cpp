@@ -154,6 +154,9 @@ const FailureCase kFailures[] = {
      },
      ERROR_DISK_FULL, nullptr,
      [](platform::ReplaceStep s, const std::wstring&) { return s == platform::ReplaceStep::Flush ? ERROR_DISK_FULL : 0ul; }},
+    // Where no file stood, the new one is flushed before the save is done.
+    {"flush_fails_where_no_file_stood", L"new.bmp", [](const test::TempDir&) {}, ERROR_DISK_FULL, nullptr,
+     [](platform::ReplaceStep s, const std::wstring&) { return s == platform::ReplaceStep::Flush ? ERROR_DISK_FULL : 0ul; }},
     {"move_fails_where_replace_is_missing", L"old.bmp",
      [](const test::TempDir& t) { WriteOld(t, L"old.bmp", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM); },
      ERROR_SHARING_VIOLATION, nullptr,
@@ -445,6 +448,160 @@ TEST_P(SaveImageScanner, TheSaveWaitsForAMomentThenSucceedsOrFailsKeepingTheOldF
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveImageScanner, testing::ValuesIn(kScanners),
                          [](const testing::TestParamInfo<ScannerCase>& i) { return std::string(i.param.name); });
+
+// The replace fails and the new file has left the name beside the path: whether it stands at the
+// path is told by what file it is, not by its size. The old file is a picture of the same size, as
+// every save of one screen gives.
+struct GoneCase {
+    const char* name;
+    // Done to the new file, as the replace runs, before it fails with the error this returns.
+    unsigned long (*act)(const std::wstring& newFile, const std::wstring& path);
+    bool saved;
+};
+// Test names carry the case's name, not its bytes.
+void PrintTo(const GoneCase& c, std::ostream* os) { *os << c.name; }
+
+const GoneCase kGone[] = {
+    // Taken away by somebody else, as a scanner's quarantine does: the replace itself finds it gone.
+    {"taken_away_by_a_scanner",
+     [](const std::wstring& newFile, const std::wstring&) {
+         EXPECT_TRUE(DeleteFileW(newFile.c_str()));
+         return 0ul;
+     },
+     false},
+    // Put in place by a replace that reports a failure all the same.
+    {"in_place_though_the_replace_failed",
+     [](const std::wstring& newFile, const std::wstring& path) {
+         EXPECT_TRUE(MoveFileExW(newFile.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING));
+         return static_cast<unsigned long>(ERROR_GEN_FAILURE);
+     },
+     true},
+};
+
+class SaveImageNewFileGone : public testing::TestWithParam<GoneCase> {};
+
+TEST_P(SaveImageNewFileGone, TheSaveSucceedsOnlyWhenTheNewFileItselfIsAtThePath) {
+    const GoneCase& c = GetParam();
+    test::TempDir tmp;
+    const std::wstring path = tmp / L"old.bmp";
+    // The old picture: the same picture's file, its last pixel changed, so of the same size.
+    SaveWholePicture(path, nullptr);
+    std::string old = test::ReadFileBytes(path);
+    ASSERT_GT(old.size(), 54u);
+    old.back() = static_cast<char>(~old.back());
+    tmp.write(L"old.bmp", old);
+    const auto namesBefore = tmp.names();
+
+    test::MessageBoxWatcher box(texts::kProductTitle, IDOK);
+    int replaces = 0;
+    const test::Pixels picture = SaveWholePicture(path, [&](platform::ReplaceStep s, const std::wstring& file) {
+        if (s != platform::ReplaceStep::Replace || replaces++) return 0ul;
+        return c.act(file, path);
+    });
+    ASSERT_GE(replaces, 1) << "the replace ran";
+
+    EXPECT_EQ(tmp.names(), namesBefore) << "nothing beside the path";
+    if (c.saved) {
+        EXPECT_FALSE(box.seen()) << box.text();
+        EXPECT_EQ(test::ReadBmp(path), picture);
+    } else {
+        ASSERT_TRUE(box.seen()) << "the old picture is at the path: the save must not pass for done";
+        EXPECT_EQ(box.text(), texts::CannotWrite(path, platform::SystemErrorText(ERROR_FILE_NOT_FOUND)));
+        EXPECT_EQ(test::ReadFileBytes(path), old);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveImageNewFileGone, testing::ValuesIn(kGone),
+                         [](const testing::TestParamInfo<GoneCase>& i) { return std::string(i.param.name); });
+
+// Another program opens a file of the save's own, not sharing its deletion, just as the save is to
+// remove it, and keeps it past any wait: the save fails and its message names the file, which
+// holds what the case says. A removal waits on its own, however long the steps before it waited.
+struct RemovalCase {
+    const char* name;
+    bool oldFileThere;
+    DWORD flushError;  // the full disk, as the tests have it: 0 when the flush goes through
+    bool replaceWaitsItsSecond;  // the replace meets a moment, then takes longer than its wait
+    bool holdForGood;            // else the holder lets go when the removal tries again
+    // The message's words after the description, for the file held; empty when the save succeeds.
+    std::wstring (*left)(const std::wstring& file);
+    const char* heldHolds;  // "old", "new" (the new picture) or "part" (what was written of it)
+};
+// Test names carry the case's name, not its bytes.
+void PrintTo(const RemovalCase& c, std::ostream* os) { *os << c.name; }
+
+const RemovalCase kRemovals[] = {
+    {"backup_of_the_old_file_once_the_new_one_is_in_place", true, 0, false, true,
+     platform::messages::PlacedOldFileLeftAt, "old"},
+    {"new_file_beside_after_the_disk_filled", true, ERROR_DISK_FULL, false, true,
+     platform::messages::UnfinishedLeftAt, "part"},
+    {"new_file_at_the_path_after_the_disk_filled", false, ERROR_DISK_FULL, false, true,
+     platform::messages::UnfinishedLeftAt, "part"},
+    {"backup_let_go_of_after_the_replace_used_up_its_own_wait", true, 0, true, false, nullptr, ""},
+};
+
+class SaveImageRemoval : public testing::TestWithParam<RemovalCase> {};
+
+TEST_P(SaveImageRemoval, AFileThatCannotBeRemovedIsNamedInTheMessage) {
+    const RemovalCase& c = GetParam();
+    test::TempDir tmp;
+    const std::wstring path = tmp / L"shot.bmp";
+    if (c.oldFileThere) WriteOld(tmp, L"shot.bmp", FILE_ATTRIBUTE_ARCHIVE);
+    std::unique_ptr<test::HeldFile> holder;
+    std::wstring held;
+    int replaces = 0, removals = 0;
+    test::MessageBoxWatcher box(texts::kProductTitle, IDOK);
+    const test::Pixels picture = SaveWholePicture(path, [&](platform::ReplaceStep s, const std::wstring& file) {
+        using S = platform::ReplaceStep;
+        if (s == S::Flush) return static_cast<unsigned long>(c.flushError);
+        if (s == S::Replace && c.replaceWaitsItsSecond && replaces++ < 2) {
+            // A moment of another program's, then a replace that lasts longer than the wait for it.
+            if (replaces == 1) return static_cast<unsigned long>(ERROR_SHARING_VIOLATION);
+            Sleep(1100);
+        }
+        if (s == S::Remove && removals++ == 0) {
+            held = file;
+            holder = std::make_unique<test::HeldFile>(file, 60000, false);
+        } else if (s == S::Remove && !c.holdForGood && holder) {
+            holder.reset();
+        }
+        return 0ul;
+    });
+    ASSERT_TRUE(!held.empty()) << "a removal was made";
+    const std::wstring heldName = held.substr(held.find_last_of(L'\\') + 1);
+
+    if (!c.left) {
+        EXPECT_FALSE(box.seen()) << box.text();
+        EXPECT_GT(removals, 1) << "the removal waited for the holder";
+        EXPECT_EQ(test::ReadBmp(path), picture);
+        EXPECT_EQ(tmp.names(), std::vector<std::wstring>{L"shot.bmp"}) << "nothing beside it";
+        return;
+    }
+    ASSERT_TRUE(box.seen()) << "a file of the save's own stays: the save must say so";
+    EXPECT_EQ(box.text(), texts::CannotWrite(path, platform::SystemErrorText(c.flushError ? c.flushError
+                                                                                        : ERROR_SHARING_VIOLATION) +
+                                                         c.left(tmp / heldName)));
+    // What each file holds: the held one as the case says, the path the new picture or the old one.
+    const std::string heldHolds = c.heldHolds;
+    if (heldHolds == "old") {
+        EXPECT_EQ(test::ReadFileBytes(tmp / heldName), "an old picture");
+    } else {
+        EXPECT_EQ(test::ReadBmp(tmp / heldName), picture) << "written whole, not flushed";
+    }
+    if (c.flushError && c.oldFileThere) {
+        EXPECT_EQ(test::ReadFileBytes(path), "an old picture");
+    } else if (!c.flushError) {
+        EXPECT_EQ(test::ReadBmp(path), picture);
+    }
+    std::vector<std::wstring> names{L"shot.bmp"};
+    if (heldName != L"shot.bmp") names.push_back(heldName);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(tmp.names(), names) << "no file but the path and the one named";
+    holder.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveImageRemoval, testing::ValuesIn(kRemovals),
+                         [](const testing::TestParamInfo<RemovalCase>& i) { return std::string(i.param.name); });
 
 // A directory where files may be changed but none made, set up outside the program (as root under
 // Wine that takes the immutable flag: e2e/save_no_create_dir.sh). Replacing a file there cannot be
