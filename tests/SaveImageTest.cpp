@@ -68,6 +68,35 @@ public:
     ~Faults() { platform::SimulateReplaceFaults(nullptr); }
 };
 
+// Whether `shown` is `full` with, at most, a middle run of some of its words given as "...": every
+// word keeps its beginning and its end, and the words, blanks and order are those of `full`.
+testing::AssertionResult ShortenedFrom(const std::wstring& shown, const std::wstring& full) {
+    auto words = [](const std::wstring& s) {
+        std::vector<std::wstring> w{L""};
+        for (wchar_t ch : s) {
+            if (ch == L' ' || ch == L'\n') {
+                w.push_back(std::wstring(1, ch));
+                w.push_back(L"");
+            } else {
+                w.back() += ch;
+            }
+        }
+        return w;
+    };
+    const auto a = words(shown), b = words(full);
+    if (a.size() != b.size()) return testing::AssertionFailure() << "other words than the message's";
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        const size_t dots = a[i].find(L"...");
+        if (dots == std::wstring::npos) return testing::AssertionFailure() << "word " << i << " changed";
+        const std::wstring head = a[i].substr(0, dots), tail = a[i].substr(dots + 3);
+        if (head.size() + tail.size() >= b[i].size() || b[i].compare(0, head.size(), head) != 0 ||
+            b[i].compare(b[i].size() - tail.size(), tail.size(), tail) != 0)
+            return testing::AssertionFailure() << "word " << i << " is not the message's shortened in its middle";
+    }
+    return testing::AssertionSuccess();
+}
+
 TEST(SaveImage, WholePictureModeWritesTheWholePicturePixelForPixel) {
     test::TempDir tmp;
     frmCapture& f = test::StartMainWindow();
@@ -239,7 +268,15 @@ TEST_P(SaveImageFailure, BeepsReportsThePathAndTheCauseResetsTheSelectionAndLeav
     EXPECT_TRUE(beepedFirst) << "one beep, before the message";
     EXPECT_EQ(platform::BeepCount(), beeps + 1);
     const std::wstring description = c.description ? c.description : platform::SystemErrorText(c.error);
-    EXPECT_EQ(box.text(), texts::CannotWrite(path, description));
+    const std::wstring prompt = texts::CannotWrite(path, description);
+    if (std::wstring(c.path) == kLongName) {
+        // Wider than the screen: the box shortens the path in its middle, its file name whole.
+        EXPECT_TRUE(ShortenedFrom(box.text(), prompt));
+        EXPECT_NE(box.text(), prompt);
+        EXPECT_NE(box.text().find(L"...\\picture.bmp'." + description), std::wstring::npos) << "the name whole";
+    } else {
+        EXPECT_EQ(box.text(), prompt);
+    }
     EXPECT_TRUE(box.hasIcon(IDI_EXCLAMATION));
     EXPECT_EQ(box.buttons(), std::vector<int>{IDOK});
     EXPECT_EQ(f.startX | f.startY | f.endX | f.endY, 0);
@@ -625,6 +662,83 @@ TEST(SaveImageNoCreateDirectory, ReplacingAFileThereFailsWithTheMessageAndKeepsT
     EXPECT_EQ(box.text(), texts::CannotWrite(path, platform::SystemErrorText(ERROR_ACCESS_DENIED)));
     EXPECT_EQ(test::ReadFileBytes(path), before);
 }
+
+// The screen at another size for the length of a test, as the display settings make it.
+class ScreenAtSize {
+public:
+    ScreenAtSize(int width, int height) {
+        DEVMODEW mode{};
+        mode.dmSize = sizeof mode;
+        mode.dmPelsWidth = static_cast<DWORD>(width);
+        mode.dmPelsHeight = static_cast<DWORD>(height);
+        mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+        changed_ = ChangeDisplaySettingsW(&mode, CDS_FULLSCREEN) == DISP_CHANGE_SUCCESSFUL;
+        test::Settle(200);
+    }
+    ~ScreenAtSize() {
+        if (changed_) ChangeDisplaySettingsW(nullptr, 0);
+        test::Settle(200);
+    }
+    ScreenAtSize(const ScreenAtSize&) = delete;
+    ScreenAtSize& operator=(const ScreenAtSize&) = delete;
+    bool changed() const { return changed_; }
+
+private:
+    bool changed_ = false;
+};
+
+// A path in directories that do not exist, of `length` characters, ending in a file name.
+std::wstring MissingPathOfLength(const test::TempDir& t, size_t length) {
+    std::wstring path = t.path();
+    const std::wstring name = L"\\picture.bmp";
+    while (path.size() + name.size() < length) {
+        const size_t part = std::min<size_t>(100, length - path.size() - name.size());
+        path += L"\\" + std::wstring(part - 1, static_cast<wchar_t>(L'a' + path.size() % 26));
+    }
+    return path + name;
+}
+
+// A failed save's message for a long path fits the monitor, wherever it is read: the path is
+// shortened in its middle, its file name whole, and every other word is as it was.
+class SaveImageLongPathMessage : public testing::TestWithParam<size_t> {};
+
+TEST_P(SaveImageLongPathMessage, FitsTheMonitorWithItsWordsInTheirOrder) {
+    const ScreenAtSize screen(1280, 1024);
+    ASSERT_TRUE(screen.changed());
+    ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
+    test::TempDir tmp;
+    const std::wstring path = MissingPathOfLength(tmp, GetParam());
+    ASSERT_EQ(path.size(), GetParam());
+    frmCapture& f = test::StartMainWindow();
+    RECT box{}, text{}, monitor{};
+    test::MessageBoxWatcher watcher(texts::kProductTitle, IDOK, [&] {
+        const HWND b = FindWindowW(L"#32770", texts::kProductTitle);
+        GetWindowRect(b, &box);
+        GetWindowRect(GetDlgItem(b, 0xFFFF), &text);
+        MONITORINFO m{};
+        m.cbSize = sizeof m;
+        GetMonitorInfoW(MonitorFromWindow(b, MONITOR_DEFAULTTONEAREST), &m);
+        monitor = m.rcMonitor;
+    });
+    auto script = Accept(path);
+    f.M_F_SAVE_Click();
+    ASSERT_TRUE(script.finished());
+    ASSERT_TRUE(watcher.seen());
+
+    const std::wstring full = texts::CannotWrite(path, platform::SystemErrorText(ERROR_PATH_NOT_FOUND));
+    EXPECT_TRUE(ShortenedFrom(watcher.text(), full)) << std::string(watcher.text().begin(), watcher.text().end());
+    EXPECT_EQ(watcher.text().rfind(L"Can not write '" + tmp.path().substr(0, 3), 0), 0u);
+    EXPECT_NE(watcher.text().find(L"\\picture.bmp'."), std::wstring::npos) << "the file name whole";
+    EXPECT_EQ(monitor.right - monitor.left, 1280);
+    for (const RECT& r : {box, text}) {
+        EXPECT_GE(r.left, monitor.left);
+        EXPECT_GE(r.top, monitor.top);
+        EXPECT_LE(r.right, monitor.right);
+        EXPECT_LE(r.bottom, monitor.bottom);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, SaveImageLongPathMessage, testing::Values(size_t{187}, size_t{2000}));
 
 // The ways to leave the dialog without a path.
 struct CancelCase {

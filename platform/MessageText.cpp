@@ -1,0 +1,95 @@
+// Shortening long words in the middle, and the room a message box has for its text on a monitor.
+#include "MessageText.h"
+
+#include <algorithm>
+
+#include "Gdi.h"
+
+namespace platform {
+namespace {
+
+constexpr wchar_t kEllipsis[] = L"...";
+
+bool IsBreak(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; }
+
+// The longest prefix of `word` (at least `least` characters) that fits `width` with `rest` after it.
+size_t LongestHead(const std::wstring& word, const std::wstring& rest, int width, const TextMeasure& measure,
+                   size_t least) {
+    size_t fits = least, tooLong = word.size() + 1;
+    while (tooLong - fits > 1) {
+        const size_t mid = fits + (tooLong - fits) / 2;
+        if (measure(word.substr(0, mid) + rest) <= width)
+            fits = mid;
+        else
+            tooLong = mid;
+    }
+    return fits;
+}
+
+// The longest suffix of `word` that fits `width` after the ellipsis.
+std::wstring LongestTail(const std::wstring& word, int width, const TextMeasure& measure) {
+    size_t fits = 0, tooLong = word.size() + 1;
+    while (tooLong - fits > 1) {
+        const size_t mid = fits + (tooLong - fits) / 2;
+        if (measure(kEllipsis + word.substr(word.size() - mid)) <= width)
+            fits = mid;
+        else
+            tooLong = mid;
+    }
+    return word.substr(word.size() - fits);
+}
+
+std::wstring ShortenWord(const std::wstring& word, int width, const TextMeasure& measure) {
+    if (measure(word) <= width) return word;
+    // The last path part, from its separator on; a drive's few characters before it at the least.
+    constexpr size_t kLeastHead = 3;
+    const size_t separator = word.find_last_of(L"\\/");
+    std::wstring tail;
+    if (separator != std::wstring::npos && separator >= kLeastHead &&
+        measure(word.substr(0, kLeastHead) + kEllipsis + word.substr(separator)) <= width)
+        tail = word.substr(separator);
+    else
+        tail = LongestTail(word, width / 2, measure);
+    const std::wstring rest = kEllipsis + tail;
+    const size_t head = LongestHead(word.substr(0, word.size() - tail.size()), rest, width, measure, 0);
+    return word.substr(0, head) + rest;
+}
+
+}  // namespace
+
+std::wstring ShortenLongWords(const std::wstring& text, int width, const TextMeasure& measure) {
+    std::wstring out;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = std::find_if(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), IsBreak) -
+                           text.begin();
+        if (end > at) out += ShortenWord(text.substr(at, end - at), width, measure);
+        if (end < text.size()) out += text[end];
+        at = end + 1;
+    }
+    return out;
+}
+
+std::wstring FitPromptToMonitor(const std::wstring& prompt, HWND owner) {
+    const HWND beside = owner ? owner : GetForegroundWindow();
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromWindow(beside, MONITOR_DEFAULTTOPRIMARY), &monitor)) return prompt;
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return prompt;
+    // The box's text stands beside its icon, within its margins and frame: an eighth of the work
+    // area and twice the icon's width are left to those, so that the box stays inside it.
+    const int room = (monitor.rcWork.right - monitor.rcWork.left) * 7 / 8 - 2 * GetSystemMetrics(SM_CXICON);
+    const Font font(CreateFontIndirectW(&metrics.lfMessageFont));
+    const WindowDC screen(nullptr);
+    if (!font || !screen.get()) return prompt;
+    const Selection selected(screen.get(), font.get());
+    return ShortenLongWords(prompt, room, [&](const std::wstring& s) {
+        SIZE size{};
+        GetTextExtentPoint32W(screen.get(), s.c_str(), static_cast<int>(s.size()), &size);
+        return static_cast<int>(size.cx);
+    });
+}
+
+}  // namespace platform
