@@ -10,7 +10,9 @@ namespace {
 
 constexpr wchar_t kEllipsis[] = L"...";
 
-bool IsBreak(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; }
+// Where the box may break a line: at blanks and line breaks, and before and after every character
+// of Japanese or Chinese script or of full or half width, which need no blanks between words.
+bool IsBreak(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c >= 0x2E80; }
 
 // The longest prefix of `word` (at least `least` characters) that fits `width` with `rest` after it.
 size_t LongestHead(const std::wstring& word, const std::wstring& rest, int width, const TextMeasure& measure,

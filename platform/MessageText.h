@@ -11,7 +11,8 @@ namespace platform {
 // The width of a piece of text as the box would draw it, in pixels.
 using TextMeasure = std::function<int(const std::wstring&)>;
 
-// `text` with every word (a run between blanks and line breaks) wider than `width` shortened in
+// `text` with every word (a run between blanks, line breaks and characters of Japanese or Chinese
+// script or of full or half width, where lines may break too) wider than `width` shortened in
 // its middle to "...": the word's beginning and its last path part (a file name, with what follows
 // it) stay, the name whole where it fits with the ellipsis; where it does not, the word keeps a
 // beginning and an end of about equal widths. Blanks, line breaks and every other word stay.

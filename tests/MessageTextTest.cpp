@@ -31,6 +31,11 @@ const ShortenCase kCases[] = {
     // A name too long to stand whole: a beginning and an end of about equal widths.
     {"a_file_name_too_long_keeps_both_ends", L"'C:\\dir\\" + kX60 + L"'.", 20, L"'C:\\dir\\xx...xxxxx'."},
     {"a_long_word_without_a_path", std::wstring(26, L'k') + L"end", 15, L"kkkkkkkk...kend"},
+    // Japanese needs no blanks: a line may break before and after each of its characters.
+    {"japanese_after_a_path_is_no_part_of_its_word", L"'C:\\short\\a.bmp'.\u30D1\u30B9\u304C\u898B\u3064\u304B\u308A\u307E\u305B\u3093", 20,
+     L"'C:\\short\\a.bmp'.\u30D1\u30B9\u304C\u898B\u3064\u304B\u308A\u307E\u305B\u3093"},
+    {"a_long_path_before_japanese_is_shortened_and_the_japanese_stays", L"'C:\\" + kA50 + L"\\a.bmp'.\u30D1\u30B9", 20,
+     L"'C:\\aaaaa...\\a.bmp'.\u30D1\u30B9"},
     {"blanks_and_line_breaks_stay_and_every_long_word_is_shortened",
      L"in  '" + kA50 + L"\\n.bmp'.\nand '" + kB50 + L"\\m.bmp'.", 20,
      L"in  'aaaaaaaa...\\n.bmp'.\nand 'bbbbbbbb...\\m.bmp'."},
@@ -42,11 +47,10 @@ TEST_P(ShortenLongWords, ShortensOnlyWordsWiderThanTheBoxInTheirMiddle) {
     const ShortenCase& c = GetParam();
     const std::wstring shown = platform::ShortenLongWords(c.text, c.width, OnePixelEach);
     EXPECT_EQ(shown, c.expected);
-    size_t at = 0;
-    while (at <= shown.size()) {
-        const size_t end = std::min(shown.find_first_of(L" \n", at), shown.size());
-        EXPECT_LE(static_cast<int>(end - at), c.width) << "every word fits";
-        at = end + 1;
+    int run = 0;  // characters since the last place a line may break
+    for (wchar_t ch : shown) {
+        run = ch == L' ' || ch == L'\n' || ch >= 0x2E80 ? 0 : run + 1;
+        EXPECT_LE(run, c.width) << "every word fits";
     }
 }
 

@@ -666,7 +666,8 @@ TEST(SaveImageNoCreateDirectory, ReplacingAFileThereFailsWithTheMessageAndKeepsT
 // The screen at another size for the length of a test, as the display settings make it.
 class ScreenAtSize {
 public:
-    ScreenAtSize(int width, int height) {
+    ScreenAtSize(int width, int height)
+        : widthBefore_(GetSystemMetrics(SM_CXSCREEN)), heightBefore_(GetSystemMetrics(SM_CYSCREEN)) {
         DEVMODEW mode{};
         mode.dmSize = sizeof mode;
         mode.dmPelsWidth = static_cast<DWORD>(width);
@@ -676,14 +677,18 @@ public:
         test::Settle(200);
     }
     ~ScreenAtSize() {
-        if (changed_) ChangeDisplaySettingsW(nullptr, 0);
+        if (!changed_) return;
+        ChangeDisplaySettingsW(nullptr, 0);
         test::Settle(200);
+        EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), widthBefore_) << "the screen is put back for the tests after";
+        EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), heightBefore_);
     }
     ScreenAtSize(const ScreenAtSize&) = delete;
     ScreenAtSize& operator=(const ScreenAtSize&) = delete;
     bool changed() const { return changed_; }
 
 private:
+    const int widthBefore_, heightBefore_;
     bool changed_ = false;
 };
 
