@@ -14,31 +14,17 @@ constexpr wchar_t kEllipsis[] = L"...";
 // of Japanese or Chinese script or of full or half width, which need no blanks between words.
 bool IsBreak(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c >= 0x2E80; }
 
-// The longest prefix of `word` (at least `least` characters) that fits `width` with `rest` after it.
-size_t LongestHead(const std::wstring& word, const std::wstring& rest, int width, const TextMeasure& measure,
-                   size_t least) {
-    size_t fits = least, tooLong = word.size() + 1;
-    while (tooLong - fits > 1) {
-        const size_t mid = fits + (tooLong - fits) / 2;
-        if (measure(word.substr(0, mid) + rest) <= width)
-            fits = mid;
+// The largest count from 0 to `most` that `fits`, which holds for every count below one it holds for.
+size_t LongestFitting(size_t most, const std::function<bool(size_t)>& fits) {
+    size_t yes = 0, no = most + 1;
+    while (no - yes > 1) {
+        const size_t mid = yes + (no - yes) / 2;
+        if (fits(mid))
+            yes = mid;
         else
-            tooLong = mid;
+            no = mid;
     }
-    return fits;
-}
-
-// The longest suffix of `word` that fits `width` after the ellipsis.
-std::wstring LongestTail(const std::wstring& word, int width, const TextMeasure& measure) {
-    size_t fits = 0, tooLong = word.size() + 1;
-    while (tooLong - fits > 1) {
-        const size_t mid = fits + (tooLong - fits) / 2;
-        if (measure(kEllipsis + word.substr(word.size() - mid)) <= width)
-            fits = mid;
-        else
-            tooLong = mid;
-    }
-    return word.substr(word.size() - fits);
+    return yes;
 }
 
 std::wstring ShortenWord(const std::wstring& word, int width, const TextMeasure& measure) {
@@ -51,9 +37,12 @@ std::wstring ShortenWord(const std::wstring& word, int width, const TextMeasure&
         measure(word.substr(0, kLeastHead) + kEllipsis + word.substr(separator)) <= width)
         tail = word.substr(separator);
     else
-        tail = LongestTail(word, width / 2, measure);
+        tail = word.substr(word.size() - LongestFitting(word.size(), [&](size_t n) {
+                               return measure(kEllipsis + word.substr(word.size() - n)) <= width / 2;
+                           }));
     const std::wstring rest = kEllipsis + tail;
-    const size_t head = LongestHead(word.substr(0, word.size() - tail.size()), rest, width, measure, 0);
+    const size_t head = LongestFitting(word.size() - tail.size(),
+                                       [&](size_t n) { return measure(word.substr(0, n) + rest) <= width; });
     return word.substr(0, head) + rest;
 }
 
