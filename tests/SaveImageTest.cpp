@@ -88,11 +88,13 @@ testing::AssertionResult ShortenedFrom(const std::wstring& shown, const std::wst
     for (size_t i = 0; i < a.size(); ++i) {
         if (a[i] == b[i]) continue;
         const size_t dots = a[i].find(L"...");
-        if (dots == std::wstring::npos) return testing::AssertionFailure() << "word " << i << " changed";
+        if (dots == std::wstring::npos)
+            return testing::AssertionFailure() << "word " << i << " changed: " << testing::PrintToString(a[i]);
         const std::wstring head = a[i].substr(0, dots), tail = a[i].substr(dots + 3);
         if (head.size() + tail.size() >= b[i].size() || b[i].compare(0, head.size(), head) != 0 ||
             b[i].compare(b[i].size() - tail.size(), tail.size(), tail) != 0)
-            return testing::AssertionFailure() << "word " << i << " is not the message's shortened in its middle";
+            return testing::AssertionFailure() << "word " << i << " is not the message's shortened in its middle: "
+                                               << testing::PrintToString(a[i]);
     }
     return testing::AssertionSuccess();
 }
@@ -604,7 +606,7 @@ TEST_P(SaveImageRemoval, AFileThatCannotBeRemovedIsNamedInTheMessage) {
         }
         return 0ul;
     });
-    ASSERT_TRUE(!held.empty()) << "a removal was made";
+    ASSERT_FALSE(held.empty()) << "a removal was made";
     const std::wstring heldName = held.substr(held.find_last_of(L'\\') + 1);
 
     if (!c.left) {
@@ -731,7 +733,7 @@ TEST_P(SaveImageLongPathMessage, FitsTheMonitorWithItsWordsInTheirOrder) {
     ASSERT_TRUE(watcher.seen());
 
     const std::wstring full = texts::CannotWrite(path, platform::SystemErrorText(ERROR_PATH_NOT_FOUND));
-    EXPECT_TRUE(ShortenedFrom(watcher.text(), full)) << std::string(watcher.text().begin(), watcher.text().end());
+    EXPECT_TRUE(ShortenedFrom(watcher.text(), full));
     EXPECT_EQ(watcher.text().rfind(L"Can not write '" + tmp.path().substr(0, 3), 0), 0u);
     EXPECT_NE(watcher.text().find(L"\\picture.bmp'."), std::wstring::npos) << "the file name whole";
     EXPECT_EQ(monitor.right - monitor.left, 1280);
