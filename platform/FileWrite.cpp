@@ -365,7 +365,8 @@ private:
     // The new file is no longer beside the target. It may stand at the target's name all the same,
     // which only its identity tells: a file of the same size may well be the old picture (a save
     // of the same screen has the same size), and the new one may have been taken away by another
-    // program, as a scanner's quarantine does.
+    // program, as a scanner's quarantine does. A copy of the new file would not pass for it, and
+    // the save would fail with the picture in place: the safe way to be wrong.
     void AfterNewFileLeftItsName(DWORD error) {
         if (IdentityOf(target_) == written_) return Placed();
         if (There(target_)) {

@@ -30,17 +30,19 @@ using ByteSink = std::function<void(const void* data, size_t size)>;
 // file is in place fails the save too, with the backup named.
 void WriteFileWhole(const std::wstring& path, const std::function<void(const ByteSink&)>& produce);
 
-// The steps of a replace that tests can make fail, as a full disk, a file system without
+// The steps of a save that tests can make fail (those of a replace, and the flush and the removal
+// of a file written where none stood), as a full disk, a file system without
 // ReplaceFileW, a directory that lets no file be made or another program holding a file would.
 // A failure asked of Replace is ReplaceFileW's own: the files are left where Windows documents it
 // leaves them for that error.
 enum class ReplaceStep {
     CreateBeside,  // making the new file beside the target
-    Flush,         // flushing it to disk
+    Flush,         // flushing the new file to disk
     Replace,       // ReplaceFileW: the new file takes the target's place, the old one the backup name
     Move,          // the new file moved to the target's name, where ReplaceFileW could not put it
     Restore,       // the old file moved back from the backup name
-    Remove,        // a file of the save's own deleted: the new one, or the old one under the backup name
+    Remove,        // a file of the save's own deleted: the new one (beside the target, or at it where it was
+                   // written in place and failed), or the old one under the backup name
 };
 // Gives the error code a step on `file` (the file that the step works on: beside the target, or the
 // target itself for the flush and the removal of a file written in place) is to fail with, or 0 to
