@@ -151,8 +151,15 @@ TEST(SaveAsKeys, OKKeepsTheDefaultLookWhereverTheFocusIsAndEnterPressesIt) {
                     [&] { return (test::ClientPixels(d.cmdOK.hWnd()) == defaultLook) == stop.okLooksDefault; }, 2000);
                 if (!looksAsAtFirst) wrong.push_back(std::string(stop.name) + ": OK's pixels");
             }
-            // Back in the text box: a name typed, and Enter.
-            ASSERT_TRUE(Keys(d, {VK_TAB, VK_TAB, VK_TAB, VK_TAB}, [&] { return GetFocus() == d.txtFile.hWnd(); }));
+            // On to Cancel, then a click into the text box, which no dialog key is part of.
+            ASSERT_TRUE(Keys(d, {VK_TAB, VK_TAB, VK_TAB, VK_TAB, VK_TAB},
+                             [&] { return GetFocus() == d.cmdCancel.hWnd(); }));
+            test::ClickAt(d.txtFile.hWnd(), 4, 4);
+            ASSERT_TRUE(test::RunUntil([&] { return GetFocus() == d.txtFile.hWnd(); }));
+            if (ButtonType(d.cmdOK) != BS_DEFPUSHBUTTON || ButtonType(d.cmdCancel) != BS_PUSHBUTTON)
+                wrong.push_back("text_box_clicked: OK " + std::to_string(ButtonType(d.cmdOK)) + ", Cancel " +
+                                std::to_string(ButtonType(d.cmdCancel)));
+            // A name typed there, and Enter.
             d.txtFile.SetText(tmp / L"shot.bmp");
             Keys(d, {VK_RETURN}, [&] { return !platform::Loaded<frmFile>() || ask.count() > 0; });
         },
