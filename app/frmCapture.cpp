@@ -3,19 +3,13 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "app/Settings.h"
 #include "app/frmAbout.h"
-#include "capture/frmSetTime.h"
-#include "output/frmView.h"
 #include "platform/Numbers.h"
 #include "platform/Runtime.h"
 #include "platform/Screen.h"
 #include "resources/Texts.h"
 
 using namespace platform;
-
-int32_t timerSeconds = 0;
-bool timerOn = false;
 
 frmCapture::frmCapture() : Form(L.form) {
     chkAll.Click = [this] { chkAll_Click(); };
@@ -50,7 +44,7 @@ void frmCapture::Form_QueryUnload(int& /*cancel*/, int /*unloadMode*/) {
 void frmCapture::Form_Unload(int& /*cancel*/) { EndProgram(); }
 
 void frmCapture::chkAll_Click() {
-    if (chkAll.Value() == 1) {
+    if (chkAll.Value() == kChecked) {
         ResetSelection();
         cmdView.SetEnabled(false);
     } else {
@@ -64,20 +58,13 @@ void frmCapture::M_F_EXIT_Click() { Unload(); }
 
 void frmCapture::M_E_CLEAR_Click() { ClearDisplay(); }
 
-void frmCapture::M_CAPTURE_Click() {
-    if (timerOn)
-        Timer1.SetEnabled(true);
-    else
-        CaptureScreen();
-}
-
 void frmCapture::ClearDisplay() {
     ResetSelection();
     picDisplay.SetPicture(Picture::Empty());
 }
 
 void frmCapture::Form_Resize() {
-    if (WindowState() == 1) return;
+    if (WindowState() == kMinimized) return;
     // Left to right: viewport, vertical bar, a bar's width of gap, the column, a bar's width of margin.
     picDummy.SetTop(0);
     picDummy.SetLeft(0);
@@ -106,7 +93,7 @@ void frmCapture::Form_Resize() {
 // The wheel scrolls the picture a line a notch, as the scroll bars' arrows do: up and down, or
 // across with Shift or a sideways wheel.
 void frmCapture::Form_MouseWheel(int notches, int shift, bool horizontal) {
-    ScrollBar& bar = horizontal || (shift & 1) ? static_cast<ScrollBar&>(hsbDisplay) : vsbDisplay;
+    ScrollBar& bar = horizontal || (shift & kShiftMask) ? static_cast<ScrollBar&>(hsbDisplay) : vsbDisplay;
     bar.SetValue(bar.Value() + static_cast<long>(notches) * bar.SmallChange());
 }
 
@@ -114,15 +101,8 @@ void frmCapture::vsbDisplay_Change() { ResetSelection(); }
 
 void frmCapture::hsbDisplay_Change() { ResetSelection(); }
 
-void frmCapture::cmdView_Click() {
-    Load<frmView>();
-    ShowPreview();
-}
-
-// ---- help, About and the timer dialog ----
-
-void frmCapture::M_O_TIMER_Click() { Load<frmSetTime>().Show(); }
+// ---- help and About ----
 
 void frmCapture::M_H_HELP_Click() { Help(hWnd(), texts::kHelpFile, HELP_CONTENTS, 0); }
 
-void frmCapture::M_H_ABOUT_Click() { Load<frmAbout>().Show(1); }
+void frmCapture::M_H_ABOUT_Click() { Load<frmAbout>().Show(kModal); }

@@ -1,4 +1,5 @@
 #include "app/frmCapture.h"
+#include "platform/Program.h"
 #include "platform/Runtime.h"
 #include "resources/Layouts.h"
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/Program.h"
 #include "platform/Runtime.h"
 #include "resources/Layouts.h"
 

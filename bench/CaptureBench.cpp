@@ -12,7 +12,7 @@
 #include "platform/BmpFile.h"
 #include "platform/Runtime.h"
 #include "platform/Screen.h"
-#include "platform/ScreenUpdate.h"
+#include "platform/OffScreen.h"
 
 namespace {
 
@@ -56,31 +56,18 @@ VISTREL_BENCH(Capture) {
     bench::Report("capture", "capture, shown and repainted", shown.ours, "GetDC + BitBlt into a DIB",
                   shown.baseline, 1.3);
 
-    // What bounds the figure above: the windows leaving the screen, the wait until they have,
-    // and their coming back repainted, with only the rows where the window stood copied (the wait
-    // looks at them in the copy).
-    const platform::Bitmap rowsCopied(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-    const RECT screen{0, 0, rowsCopied.width(), rowsCopied.height()};
+    // What bounds the figure above, beside the copy: the main window leaving the screen, the wait
+    // until it has, and its coming back repainted.
     const bench::Pair windowing = bench::MedianPair(
         [&] {
             {
-                const platform::OffScreen away;
-                away.Copy(screen, rowsCopied.dc(), [&](int top, int bottom) {
-                    RECT w;
-                    GetWindowRect(f.hWnd(), &w);
-                    top = std::max<int>(top, w.top);
-                    bottom = std::min<int>(bottom, w.bottom);
-                    if (top >= bottom) return true;
-                    const platform::WindowDC dc(nullptr);
-                    const bool all = platform::CopyScreen(rowsCopied.dc(), {0, top}, dc.get(), {0, top, screen.right, bottom});
-                    GdiFlush();
-                    return all;
-                });
+                const platform::OffScreen away(f.hWnd());
+                away.WaitUntilGone();
             }
             RunPending(f);
         },
         bare, reps);
-    bench::Report("capture-windowing", "  of that: off the screen and back, repainted, only its rows copied", windowing.ours,
+    bench::Report("capture-windowing", "  of that: off the screen and back, repainted, no copy", windowing.ours,
                   "GetDC + BitBlt into a DIB", windowing.baseline, 0);
 
     // The window's repaint is left waiting while the command is timed, then run untimed.

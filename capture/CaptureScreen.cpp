@@ -2,13 +2,23 @@
 #include <vector>
 
 #include "app/frmCapture.h"
+#include "capture/frmSetTime.h"
 #include "platform/Numbers.h"
 #include "platform/Runtime.h"
 #include "platform/Screen.h"
-#include "platform/ScreenUpdate.h"
+#include "platform/OffScreen.h"
 #include "resources/Texts.h"
 
 using namespace platform;
+
+// The Capture command: with the timer on it starts the countdown (enabling a running one changes
+// nothing), else it captures at once.
+void frmCapture::M_CAPTURE_Click() {
+    if (timerOn)
+        Timer1.SetEnabled(true);
+    else
+        CaptureScreen();
+}
 
 void frmCapture::CaptureScreen() {
     // One capture at a time: a second one asked for meanwhile (from the clipboard's message box)
@@ -18,9 +28,10 @@ void frmCapture::CaptureScreen() {
     // inside this one, from its message box.
     const Timer::Hold ticksWait(Timer1);
     ResetSelection();
-    // Every window of the program leaves the screen, and the copy waits until it really has; keys
-    // and commands given meanwhile wait for the end.
-    const OffScreen away;
+    // The main window leaves the screen, and the copy waits until it really has; keys and commands
+    // given meanwhile wait for the end. The program's other windows stay, and are in the picture.
+    const OffScreen away(hWnd());
+    away.WaitUntilGone();
 
     HWND desktop = GetDesktopWindow();
     WindowDC screen(desktop);
@@ -43,13 +54,11 @@ void frmCapture::CaptureScreen() {
         // The copy covers its block of the image: only the rest is cleared to the background first.
         picDisplay.SetPicture(ClipboardGetData(CF_PALETTE), {width, height});
         palette.reset();
-        // A copy the system refused in part: what it did not copy shows the background, as always.
-        auto rows = [&](int top, int bottom) {
-            return CopyScreen(picDisplay.hDC(), {0, top}, screen.get(), {0, top, width, bottom});
-        };
-        if (!away.Copy({0, 0, width, height}, picDisplay.hDC(), rows)) {
+        // One copy of the whole screen, so that the picture is one moment of it. One the system
+        // refused leaves the background, as always, not the clipboard's picture.
+        if (!BitBlt(picDisplay.hDC(), 0, 0, width, height, screen.get(), 0, 0, SRCCOPY)) {
             picDisplay.SetPicture(Picture::Empty());
-            rows(0, height);
+            BitBlt(picDisplay.hDC(), 0, 0, width, height, screen.get(), 0, 0, SRCCOPY);
         }
         GdiFlush();
     }

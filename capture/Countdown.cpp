@@ -1,7 +1,7 @@
 #include <string>
 
-#include "app/Settings.h"
 #include "app/frmCapture.h"
+#include "capture/frmSetTime.h"
 #include "platform/Numbers.h"
 #include "platform/Runtime.h"
 #include "resources/Texts.h"

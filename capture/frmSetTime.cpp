@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "app/Settings.h"
 #include "app/frmCapture.h"
 #include "platform/Numbers.h"
 #include "resources/Texts.h"
 
 using namespace platform;
+
+int32_t timerSeconds = 0;
+bool timerOn = false;
 
 namespace {
 std::wstring Digits(int value) { return std::to_wstring(value); }
@@ -24,6 +26,9 @@ bool TypedSeconds(const std::wstring& text) {
 }
 }  // namespace
 
+// The Option menu's Timer command: the dialog opens modeless, and the main window stays usable.
+void frmCapture::M_O_TIMER_Click() { Load<frmSetTime>().Show(); }
+
 frmSetTime::frmSetTime() : Form(L.form) {
     chkTimer.Click = [this] { chkTimer_Click(); };
     vsbTimer.Change = [this] { vsbTimer_Change(); };
@@ -35,11 +40,11 @@ frmSetTime::frmSetTime() : Form(L.form) {
 
 void frmSetTime::Form_Load() {
     if (timerOn) {
-        chkTimer.SetValue(1);
+        chkTimer.SetValue(kChecked);
         txtTimer.SetEnabled(true);
         vsbTimer.SetEnabled(true);
     } else {
-        chkTimer.SetValue(0);
+        chkTimer.SetValue(kUnchecked);
         txtTimer.SetEnabled(false);
         vsbTimer.SetEnabled(false);
     }
@@ -50,7 +55,7 @@ void frmSetTime::Form_Load() {
 }
 
 void frmSetTime::chkTimer_Click() {
-    const bool on = chkTimer.Value() == 1;
+    const bool on = chkTimer.Value() == kChecked;
     txtTimer.SetEnabled(on);
     vsbTimer.SetEnabled(on);
 }
@@ -72,7 +77,7 @@ void frmSetTime::txtTimer_KeyPress(int16_t& KeyAscii) {
 void frmSetTime::cmdOK_Click() {
     timerSeconds = vsbTimer.Value();
     frmCapture* main = Loaded<frmCapture>();
-    if (chkTimer.Value() == 1) {
+    if (chkTimer.Value() == kChecked) {
         timerOn = true;
         if (main) main->SetCaption(texts::kTimerSetCaption);
     } else {

@@ -4,6 +4,11 @@
 #include "platform/Controls.h"
 #include "resources/Layouts.h"
 
+// Program-wide timer settings: zero and off at start, kept for one run only. Only the dialog's OK
+// writes them; the Capture command and the countdown read them.
+extern int32_t timerSeconds;
+extern bool timerOn;
+
 // The timer dialog: the countdown's length and whether the Capture command waits for it.
 class frmSetTime : public platform::Form {
 public:

@@ -11,7 +11,7 @@ using namespace platform;
 // resets the selection whatever came of it.
 void frmCapture::SaveImage() {
     cmdSave.SetTag(L"");
-    Load<frmFile>().Show(1);
+    Load<frmFile>().Show(kModal);
     const std::wstring path = cmdSave.Tag();
     if (!path.empty()) {
         auto report = [&](const std::wstring& description) {
@@ -19,7 +19,7 @@ void frmCapture::SaveImage() {
             MsgBox(texts::CannotWrite(path, description), MB_ICONEXCLAMATION);
         };
         try {
-            if (chkAll.Value() == 1) {
+            if (chkAll.Value() == kChecked) {
                 SavePicture(picDisplay.Image(), path);
             } else {
                 CutSelection();

@@ -6,6 +6,11 @@
 
 using namespace platform;
 
+void frmCapture::cmdView_Click() {
+    Load<frmView>();
+    ShowPreview();
+}
+
 // Sizes the preview by the system's frame rule so that its client area is as large as the selection's
 // inside, then copies the picture into it from the inside's corner. The copy follows the client area
 // the window really got, which may be larger (a window has a minimum size).

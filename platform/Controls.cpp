@@ -49,10 +49,10 @@ void Control::create() {
 void Control::dpiChanged() {
     if (!hWnd()) return;
     const Container& c = container();
-    if (!(setByCode_ & 1)) left_ = design_.place.left / c.twipsPerUnitX();
-    if (!(setByCode_ & 2)) top_ = design_.place.top / c.twipsPerUnitY();
-    if (!(setByCode_ & 4)) width_ = design_.place.width / c.twipsPerUnitX();
-    if (!(setByCode_ & 8)) height_ = design_.place.height / c.twipsPerUnitY();
+    if (!(setByCode_ & kLeftSet)) left_ = design_.place.left / c.twipsPerUnitX();
+    if (!(setByCode_ & kTopSet)) top_ = design_.place.top / c.twipsPerUnitY();
+    if (!(setByCode_ & kWidthSet)) width_ = design_.place.width / c.twipsPerUnitX();
+    if (!(setByCode_ & kHeightSet)) height_ = design_.place.height / c.twipsPerUnitY();
     applyFont();
     place();
 }
@@ -78,26 +78,26 @@ void Control::place() {
 
 // Moving a window costs messages and repaints; a control already in place stays put.
 void Control::SetLeft(double v) {
-    setByCode_ |= 1;
+    setByCode_ |= kLeftSet;
     if (v == left_) return;
     left_ = v;
     place();
 }
 void Control::SetTop(double v) {
-    setByCode_ |= 2;
+    setByCode_ |= kTopSet;
     if (v == top_) return;
     top_ = v;
     place();
 }
 void Control::SetWidth(double v) {
-    setByCode_ |= 4;
+    setByCode_ |= kWidthSet;
     v = std::max(v, 0.0);
     if (v == width_) return;
     width_ = v;
     place();
 }
 void Control::SetHeight(double v) {
-    setByCode_ |= 8;
+    setByCode_ |= kHeightSet;
     v = std::max(v, 0.0);
     if (v == height_) return;
     height_ = v;
@@ -175,21 +175,27 @@ void CommandButton::onCommand(int code) {
 CheckBox::CheckBox(Form& form, const ControlSpec& design, Container* container)
     : Control(form, design, container), value_(design.value) {}
 
+namespace {
+WPARAM CheckStateOf(int value) {
+    return value == kChecked ? BST_CHECKED : value == kGrayed ? BST_INDETERMINATE : BST_UNCHECKED;
+}
+}  // namespace
+
 void CheckBox::build(int x, int y, int w, int h) {
     createStandard(WC_BUTTONW, 0, WS_CHILD | WS_TABSTOP | BS_CHECKBOX, design_.caption, x, y, w, h, parentWindow(), id_);
-    SendMessageW(hWnd(), BM_SETCHECK, value_ == 1 ? BST_CHECKED : value_ == 2 ? BST_INDETERMINATE : BST_UNCHECKED, 0);
+    SendMessageW(hWnd(), BM_SETCHECK, CheckStateOf(value_), 0);
 }
 
 void CheckBox::SetValue(int v) {
-    v = std::clamp(v, 0, 2);
+    v = std::clamp(v, kUnchecked, kGrayed);
     if (v == value_) return;
     value_ = v;
-    if (hWnd()) SendMessageW(hWnd(), BM_SETCHECK, v == 1 ? BST_CHECKED : v == 2 ? BST_INDETERMINATE : BST_UNCHECKED, 0);
+    if (hWnd()) SendMessageW(hWnd(), BM_SETCHECK, CheckStateOf(v), 0);
     if (Click) Click();
 }
 
 void CheckBox::onCommand(int code) {
-    if (code == BN_CLICKED) SetValue(value_ == 1 ? 0 : 1);
+    if (code == BN_CLICKED) SetValue(value_ == kChecked ? kUnchecked : kChecked);
 }
 
 // ---- Label ----
@@ -436,8 +442,8 @@ void PictureBox::build(int x, int y, int w, int h) {
 
 void PictureBox::mouse(std::function<void(int, int, float, float)>& event, int button, LPARAM lp) {
     if (!event) return;
-    const int shift = ((GetKeyState(VK_SHIFT) & 0x8000) ? 1 : 0) | ((GetKeyState(VK_CONTROL) & 0x8000) ? 2 : 0) |
-                      ((GetKeyState(VK_MENU) & 0x8000) ? 4 : 0);
+    const int shift = ((GetKeyState(VK_SHIFT) & 0x8000) ? kShiftMask : 0) |
+                      ((GetKeyState(VK_CONTROL) & 0x8000) ? kCtrlMask : 0) | ((GetKeyState(VK_MENU) & 0x8000) ? kAltMask : 0);
     // Positions outside the box, negative ones included, arrive while the box holds the mouse.
     event(button, shift, static_cast<float>(GET_X_LPARAM(lp) / pixelsPerUnitX()),
           static_cast<float>(GET_Y_LPARAM(lp) / pixelsPerUnitY()));
@@ -445,13 +451,14 @@ void PictureBox::mouse(std::function<void(int, int, float, float)>& event, int b
 
 LRESULT PictureBox::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
     auto held = [](WPARAM w) {
-        return ((w & MK_LBUTTON) ? 1 : 0) | ((w & MK_RBUTTON) ? 2 : 0) | ((w & MK_MBUTTON) ? 4 : 0);
+        return ((w & MK_LBUTTON) ? kLeftButton : 0) | ((w & MK_RBUTTON) ? kRightButton : 0) |
+               ((w & MK_MBUTTON) ? kMiddleButton : 0);
     };
     auto buttonOf = [](UINT m) {
         switch (m) {
-            case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: case WM_LBUTTONUP: return 1;
-            case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK: case WM_RBUTTONUP: return 2;
-            default: return 4;
+            case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: case WM_LBUTTONUP: return kLeftButton;
+            case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK: case WM_RBUTTONUP: return kRightButton;
+            default: return kMiddleButton;
         }
     };
     switch (msg) {
@@ -459,7 +466,7 @@ LRESULT PictureBox::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_ERASEBKGND: return 1;
         case WM_SIZE: fitImage(LOWORD(lp), HIWORD(lp)); return 0;
         case WM_SETCURSOR:
-            if (design_.mousePointer == 2 && LOWORD(lp) == HTCLIENT) {
+            if (design_.mousePointer == kCrossPointer && LOWORD(lp) == HTCLIENT) {
                 SetCursor(LoadCursorW(nullptr, IDC_CROSS));
                 return TRUE;
             }
@@ -488,14 +495,14 @@ LRESULT PictureBox::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
             pressed_ &= ~button;
             if (ours) mouse(MouseUp, button, lp);
             if (!held(wp) && GetCapture() == hWnd()) ReleaseCapture();
-            if (ours && button == 1 && Click) Click();
+            if (ours && button == kLeftButton && Click) Click();
             return 0;
         }
         case WM_CAPTURECHANGED:
             // The release will not come here (a message box, another window took the mouse, Alt+Tab):
             // each button held ends as released where the box last saw the pointer.
             if (reinterpret_cast<HWND>(lp) != hWnd())
-                for (int button : {1, 2, 4})
+                for (int button : {kLeftButton, kRightButton, kMiddleButton})
                     if (pressed_ & button) {
                         pressed_ &= ~button;
                         mouse(MouseUp, button, lastPoint_);

@@ -1,5 +1,7 @@
 #pragma once
 // A form's controls: buttons, check boxes, labels, text boxes, scroll bars, picture boxes, timers, menus.
+// Tied to Form.h both ways: a control is built on its form, registers with it and reads its DPI,
+// and the form builds its controls and hands them their messages.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -68,7 +70,8 @@ protected:
     Container* container_;
     int id_;
     double left_, top_, width_, height_;
-    // Which of left, top, width and height code has set since the load (bits 1, 2, 4, 8).
+    // Which of left, top, width and height code has set since the load, as bits.
+    enum PlaceSet : int { kLeftSet = 1, kTopSet = 2, kWidthSet = 4, kHeightSet = 8 };
     int setByCode_ = 0;
     bool enabled_, visible_;
     std::wstring tag_;
@@ -95,6 +98,9 @@ protected:
 private:
     bool looksDefault() const;
 };
+
+// A check box's values.
+inline constexpr int kUnchecked = 0, kChecked = 1, kGrayed = 2;
 
 class CheckBox : public Control {
 public:
@@ -193,10 +199,13 @@ public:
 // only for a press this box received: a release after a double click on a title bar is no drag.
 // Should the mouse be taken away before the release, the release is raised at once, at the last
 // position the box saw.
+// The buttons in a mouse event's `button`, as bits.
+inline constexpr int kLeftButton = 1, kRightButton = 2, kMiddleButton = 4;
+
 class PictureBox : public Control, public Surface {
 public:
     PictureBox(Form& form, const ControlSpec& design, Container* container = nullptr);
-    // (button, shift, x, y): button 1 left, 2 right, 4 middle; on a move, the buttons held.
+    // (button, shift, x, y): the button, or on a move the buttons held; the keys held (kShiftMask...).
     std::function<void(int, int, float, float)> MouseDown, MouseMove, MouseUp;
     std::function<void()> Click;
     int MousePointer() const { return design_.mousePointer; }

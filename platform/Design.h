@@ -9,6 +9,8 @@ namespace platform {
 enum class ScaleMode { Twips, Pixels };
 enum class FormBorder { Sizable, FixedDialog, SizableNoMinMax };
 enum class BoxBorder { None, FixedSingle };
+// A picture box's mouse pointer over its client area.
+inline constexpr int kDefaultPointer = 0, kCrossPointer = 2;
 
 struct FontSpec {
     const wchar_t* face = L"ＭＳ Ｐゴシック";
@@ -63,7 +65,7 @@ struct ControlSpec {
     BoxBorder border = BoxBorder::FixedSingle;
     ScaleMode scale = ScaleMode::Twips;
     bool autoRedraw = false;
-    int mousePointer = 0;  // 2: cross
+    int mousePointer = kDefaultPointer;
     int pictureId = 0;
     // timer
     int interval = 0;

@@ -181,9 +181,9 @@ bool MatchesAny(const std::wstring& name, const std::wstring& patterns) {
 
 // The shell's own small folder icons, closed and open, at the size the lists draw them. Read from the
 // shell's file as resources alone: asking the shell for them starts it up, and its icon cache with it,
-// which took 40 ms and more of the Save-As dialog's first opening. The file is let go as soon as the
-// icons are made from it: the pages of it that were read would stay in the process's memory.
-// Kept for the whole run.
+// which made up much of the Save-As dialog's first opening. The file is let go as soon as the icons
+// are made from it: the pages of it that were read would stay in the process's memory. Kept for the
+// whole run.
 HICON FolderIcon(bool open, int size) {
     // The shell's icon numbers for a folder, closed and open.
     constexpr int kClosed = 4, kOpen = 5;
@@ -420,7 +420,7 @@ LRESULT DirListBox::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
         TEXTMETRICW tm{};
         {
             const WindowDC dc(hWnd());
-            const Selection font(dc.get(), reinterpret_cast<HFONT>(wp));
+            const SelectedObject font(dc.get(), reinterpret_cast<HFONT>(wp));
             GetTextMetricsW(dc.get(), &tm);
         }
         const int height = std::max<int>(tm.tmHeight + 2, SystemMetric(SM_CYSMICON, form_.Dpi()) + 2);

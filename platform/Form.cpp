@@ -1,4 +1,8 @@
 // Forms: top-level windows built from their designs with their menus, loaded and unloaded by type.
+// Two ties run both ways and must: a form builds its controls and hands them their messages, while a
+// control is built on its form (Controls.h); and commands, frame and DPI changes ask the off-screen
+// engine whether a capture has the main window away (OffScreen.h), while that engine runs messages
+// through the forms. Run-time services stand above; nothing here calls them.
 #include "Form.h"
 
 #include <algorithm>
@@ -6,14 +10,14 @@
 #include "Controls.h"
 #include "Metrics.h"
 #include "Numbers.h"
-#include "Runtime.h"
-#include "ScreenUpdate.h"
+#include "OffScreen.h"
 #include "SystemFunction.h"
 
 namespace platform {
 namespace {
 std::vector<Form*> loadedForms;
 std::vector<std::unique_ptr<Form>> retired;
+bool ended = false;
 
 void DisableTransitions(HWND hwnd) {
     // On composited desktops a hidden window fades out; a capture must not wait for, or catch, that.
@@ -95,6 +99,23 @@ void CollectUnloadedForms() {
     if (HandlerDepth() == 0) retired.clear();
 }
 
+void DispatchFormMessage(MSG& msg) {
+    HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+    if (root && LoadedForm(root) && IsDialogMessageW(root, &msg)) return;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+}
+
+void EndProgram() {
+    ended = true;
+    // Newest first, so a modal form goes before the form that waits for it.
+    std::vector<Form*> forms(loadedForms.rbegin(), loadedForms.rend());
+    for (Form* f : forms) f->discard();
+    PostQuitMessage(0);
+}
+
+bool ProgramEnded() { return ended; }
+
 Form::Form(const FormSpec& design)
     : Surface(design.scale, design.back, design.fore, design.autoRedraw), design_(design), dpi_(SystemDpi()) {}
 
@@ -172,19 +193,49 @@ void Form::createWindow() {
     // for that one.
     dpi_ = SystemDpi();
     SIZE size = designedOuterSize();
-    // Owned by the form it is loaded from (the first form, when none is on the screen), so it always
-    // stands above it. A pop-up, as dialogs are: the frame is the same, and some systems (Wine) keep
-    // only pop-ups above their owners and hand activation back to them.
-    HWND owner = WorkingForm();
-    if (!owner && !loadedForms.empty()) owner = loadedForms.front()->hWnd();
-    createOwn(exStyle(), style() | (owner ? WS_POPUP : 0), design_.caption, toPixels(design_.place.left),
-              toPixels(design_.place.top), size.cx, size.cy, owner, menuBar_);
+    // Independent of every other window: a modeless form may be covered by the main window and stays
+    // on the screen when that is minimized. A modal show gives the form its owner (see Show).
+    createOwn(exStyle(), style(), design_.caption, toPixels(design_.place.left), toPixels(design_.place.top), size.cx,
+              size.cy, nullptr, menuBar_);
     if (!hWnd()) return;
     if (const int dpi = WindowDpi(hWnd()); dpi != dpi_) {
         dpi_ = dpi;
         size = designedOuterSize();
         SetWindowPos(hWnd(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
+}
+
+void Form::takeOwner() {
+    if (GetWindow(hWnd(), GW_OWNER)) return;
+    // The form the user works in (the first form, when none is on the screen), so that the modal form
+    // always stands above the forms it holds still. A pop-up, as dialogs are: the frame is the same,
+    // and some systems (Wine) keep only pop-ups above their owners and hand activation back to them.
+    HWND owner = WorkingForm();
+    if (owner == hWnd()) owner = nullptr;
+    if (!owner && !loadedForms.empty() && loadedForms.front() != this) owner = loadedForms.front()->hWnd();
+    if (!owner) return;
+    SetWindowLongPtrW(hWnd(), GWL_STYLE, GetWindowLongPtrW(hWnd(), GWL_STYLE) | WS_POPUP);
+    SetWindowLongPtrW(hWnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+    SetWindowPos(hWnd(), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void Form::passActivationOn() {
+    const HWND me = hWnd();
+    if (!me || GetActiveWindow() != me || GetWindow(me, GW_OWNER)) return;
+    // A window without an owner that goes while active: the system would activate whatever window
+    // stands next, another program's as likely as ours. The form the user works in takes it.
+    const bool foreground = GetForegroundWindow() == me;
+    HWND next = nullptr;
+    for (Form* f : loadedForms)
+        if (f != this && f->hWnd() && IsWindowVisible(f->hWnd()) && !IsIconic(f->hWnd())) {
+            next = IsWindowEnabled(f->hWnd()) ? f->hWnd() : EnabledPopupOf(f->hWnd());
+            if (next) break;
+        }
+    if (!next) return;
+    if (foreground)
+        SetForegroundWindow(next);
+    else
+        SetActiveWindow(next);
 }
 
 void Form::createControls() {
@@ -242,6 +293,7 @@ void Form::Show(int modal) {
     if (!loaded_ || !hWnd()) return;
     const int before = resizeRaised_;
     const bool wasVisible = IsWindowVisible(hWnd());
+    if (modal == kModal) takeOwner();
     // The first showing lays the form out while it is still off the screen: its controls move and
     // take their ranges without painting, and the form paints once, laid out, when it shows.
     if (!shownOnce_ && !wasVisible) raiseResize();
@@ -261,7 +313,7 @@ void Form::Show(int modal) {
         HWND first = GetNextDlgTabItem(hWnd(), nullptr, FALSE);
         if (first) ::SetFocus(first);
     }
-    if (!modal) return;
+    if (modal == kModeless) return;
 
     ModalScope scope(hWnd());
     modal_ = &scope;
@@ -278,7 +330,9 @@ void Form::Show(int modal) {
 }
 
 void Form::Hide() {
-    if (hWnd()) ShowWindow(hWnd(), SW_HIDE);
+    if (!hWnd()) return;
+    passActivationOn();
+    ShowWindow(hWnd(), SW_HIDE);
 }
 
 void Form::Unload() {
@@ -298,6 +352,7 @@ void Form::release() {
     // The forms a modal show held still take input again before the window goes: the system then
     // activates the owner in its place, not another program's window.
     if (ModalScope* scope = std::exchange(modal_, nullptr)) scope->Release();
+    passActivationOn();
     destroyWindow();
     icons_.release();
     if (retire_) std::exchange(retire_, nullptr)();
@@ -321,7 +376,7 @@ bool Form::Enabled() const { return hWnd() && IsWindowEnabled(hWnd()); }
 
 int Form::WindowState() const {
     if (!hWnd()) return 0;
-    return IsIconic(hWnd()) ? 1 : IsZoomed(hWnd()) ? 2 : 0;
+    return IsIconic(hWnd()) ? kMinimized : IsZoomed(hWnd()) ? kMaximized : kNormal;
 }
 
 double Form::Left() const { return OuterRect(hWnd()).left * twipsPerPixel(); }
@@ -482,9 +537,14 @@ LRESULT Form::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
                 raiseResize();
             return 0;
         case kDpiChanged:
-            // Away from the screen for a capture, the window comes back where it was: it keeps its layout.
-            if (OffScreen::UnderWay()) return 0;
-            changeDpi(HIWORD(wp), *reinterpret_cast<const RECT*>(lp));
+            // Away from the screen for a capture, the window comes back where it was, and then takes
+            // the new DPI: told again once it is back, with the place the system suggested kept here.
+            if (OffScreen::IsAway(hWnd())) {
+                dpiSuggested_ = *reinterpret_cast<const RECT*>(lp);
+                OffScreen::PostWhenBack(hWnd(), kDpiChanged, wp, 0);
+                return 0;
+            }
+            changeDpi(HIWORD(wp), lp ? *reinterpret_cast<const RECT*>(lp) : dpiSuggested_);
             return 0;
         case WM_NCCALCSIZE:
             return onNcCalcSize(wp, lp);
@@ -529,8 +589,9 @@ void Form::onWheel(int delta, WPARAM keys, bool horizontal) {
     const int notches = rest / WHEEL_DELTA;
     rest -= notches * WHEEL_DELTA;
     if (!notches) return;
-    const int shift = ((GET_KEYSTATE_WPARAM(keys) & MK_SHIFT) ? 1 : 0) |
-                      ((GET_KEYSTATE_WPARAM(keys) & MK_CONTROL) ? 2 : 0) | ((GetKeyState(VK_MENU) & 0x8000) ? 4 : 0);
+    const int shift = ((GET_KEYSTATE_WPARAM(keys) & MK_SHIFT) ? kShiftMask : 0) |
+                      ((GET_KEYSTATE_WPARAM(keys) & MK_CONTROL) ? kCtrlMask : 0) |
+                      ((GetKeyState(VK_MENU) & 0x8000) ? kAltMask : 0);
     Form_MouseWheel(notches, shift, horizontal);
 }
 

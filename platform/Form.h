@@ -35,6 +35,12 @@ private:
     std::vector<HWND> disabled_;
 };
 
+// How Show shows a form, and what WindowState gives.
+inline constexpr int kModeless = 0, kModal = 1;
+inline constexpr int kNormal = 0, kMinimized = 1, kMaximized = 2;
+// The keys held in a mouse event's `shift`, as bits.
+inline constexpr int kShiftMask = 1, kCtrlMask = 2, kAltMask = 4;
+
 // The form the user works in, which owns what it opens: the active form, else the top-most form on
 // the screen that takes input; nullptr when there is none.
 HWND WorkingForm();
@@ -46,11 +52,12 @@ public:
     explicit Form(const FormSpec& design);
     ~Form() override;
 
-    // Show modeless (0) or modal (1): a modal show returns once the form has been unloaded,
-    // and meanwhile the other forms take no input while events keep running. Every form but the
-    // first is owned by the form it was loaded from, so it stands above it and gives the
-    // foreground back to it when it goes.
-    void Show(int modal = 0);
+    // Show modeless or modal: a modal show returns once the form has been unloaded, and meanwhile
+    // the other forms take no input while events keep running. A modeless form is independent of
+    // the others; a modal one is owned by the form the user works in, so it stands above it and
+    // gives the foreground back to it when it goes. A form that goes while active, without an
+    // owner, hands activation to another form of ours, never to another program.
+    void Show(int modal = kModeless);
     void Hide();
     // QueryUnload, then Unload, then the window goes. Safe from inside the form's own handlers.
     void Unload();
@@ -60,7 +67,7 @@ public:
     void SetCaption(const std::wstring& text);
     bool Visible() const;
     bool Enabled() const;
-    int WindowState() const;  // 0 normal, 1 minimized, 2 maximized
+    int WindowState() const;  // kNormal, kMinimized or kMaximized
     // Outer place and size, always in twips, at the window's DPI.
     double Left() const;
     double Top() const;
@@ -85,7 +92,7 @@ public:
     virtual void Form_Click() {}
     // The mouse wheel, by whole notches (a fine wheel's smaller steps are added up until they make
     // one); positive towards the end: a wheel turned towards the user, or tilted to the right.
-    // `horizontal` for a tilt or a sideways wheel; `shift` as for the mouse events (1 Shift, 2 Ctrl, 4 Alt).
+    // `horizontal` for a tilt or a sideways wheel; `shift` as for the mouse events.
     virtual void Form_MouseWheel(int /*notches*/, int /*shift*/, bool /*horizontal*/) {}
 
     // Builds the window hidden, with its menu and controls. Called once, by Load<F>().
@@ -114,6 +121,9 @@ private:
     void buildMenuBar();
     void createWindow();
     void createControls();
+    // A modal show's owner, made once; activation handed on as an unowned form goes.
+    void takeOwner();
+    void passActivationOn();
     void createControl(Control* c);
     // The window's outer size as designed, at its DPI.
     SIZE designedOuterSize() const;
@@ -149,6 +159,7 @@ private:
     // The client size the last Resize laid the form out for; zero while minimized.
     SIZE laidOutFor_{};
     int dpi_;
+    RECT dpiSuggested_{};  // a DPI change's place, told while away for a capture
     std::vector<Control*> controls_;
     std::vector<MenuItem*> menus_;
     std::vector<Timer*> timers_;
@@ -159,6 +170,12 @@ private:
 
 // Forms that are loaded now, in the order they were loaded.
 const std::vector<Form*>& LoadedForms();
+
+// Routes one message as the forms expect it: Tab, Enter and Esc through IsDialogMessage.
+void DispatchFormMessage(MSG& msg);
+// Ends the program: every form goes at once, without raising its events; timers stop.
+void EndProgram();
+bool ProgramEnded();
 
 // Unloaded forms wait here until no handler of theirs can still be running.
 void Retire(std::unique_ptr<Form> form);

@@ -102,14 +102,14 @@ private:
 
 // An object selected into a device context for as long as this lasts; what the DC held before is
 // put back when it goes.
-class Selection {
+class SelectedObject {
 public:
-    Selection(HDC dc, HGDIOBJ object) : dc_(dc), old_(dc && object ? SelectObject(dc, object) : nullptr) {}
-    ~Selection() {
+    SelectedObject(HDC dc, HGDIOBJ object) : dc_(dc), old_(dc && object ? SelectObject(dc, object) : nullptr) {}
+    ~SelectedObject() {
         if (old_) SelectObject(dc_, old_);
     }
-    Selection(const Selection&) = delete;
-    Selection& operator=(const Selection&) = delete;
+    SelectedObject(const SelectedObject&) = delete;
+    SelectedObject& operator=(const SelectedObject&) = delete;
 
 private:
     HDC dc_;
@@ -138,7 +138,7 @@ public:
 
 private:
     HDC dc_;
-    std::optional<Selection> selected_;
+    std::optional<SelectedObject> selected_;
 };
 
 // Cached solid brushes by colour, for painting backgrounds and answering WM_CTLCOLOR*.

@@ -75,7 +75,7 @@ std::wstring FitPromptToMonitor(const std::wstring& prompt, HWND owner) {
     const Font font(CreateFontIndirectW(&metrics.lfMessageFont));
     const WindowDC screen(nullptr);
     if (!font || !screen.get()) return prompt;
-    const Selection selected(screen.get(), font.get());
+    const SelectedObject selected(screen.get(), font.get());
     return ShortenLongWords(prompt, room, [&](const std::wstring& s) {
         SIZE size{};
         GetTextExtentPoint32W(screen.get(), s.c_str(), static_cast<int>(s.size()), &size);

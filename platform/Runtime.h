@@ -1,10 +1,9 @@
 #pragma once
-// Run-time services: message boxes and beeps, help, the message loop, the program's end, the clipboard.
+// Run-time services: message boxes and beeps, help, the message loop, the clipboard.
 #include <functional>
 #include <string>
 
 #include "Bitmap.h"
-#include "Design.h"
 #include "Win32.h"
 
 namespace platform {
@@ -25,23 +24,13 @@ void SimulateHelp(HelpViewer viewer);
 
 // One pass of the message queue: runs whatever is pending, then returns.
 void DoEvents();
-// Routes one message as the forms expect it: Tab, Enter and Esc through IsDialogMessage.
-void DispatchFormMessage(MSG& msg);
 // The program's own message loop; returns when the program ends.
 int RunMessageLoop();
-// Ends the program: every form goes at once, without raising its events; timers stop.
-void EndProgram();
-bool ProgramEnded();
 
 // Upper case as the user's locale has it.
 std::wstring UCase(std::wstring text);
 
 // The clipboard's content of a format as a picture; the empty picture when there is none.
 Picture ClipboardGetData(unsigned format);
-
-// Before the first window is built: the program's title and icon, and the common controls.
-void InitApplication(const ProgramSpec& program);
-// What InitApplication was given; an empty title and no icon before.
-const ProgramSpec& Program();
 
 }  // namespace platform

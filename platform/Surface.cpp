@@ -1,4 +1,6 @@
 // The drawing surface forms and picture boxes share.
+// Refresh asks the off-screen engine (OffScreen.h) whether a capture has the windows away, when a
+// paint would show nothing; that engine sits above the windows it hides, so the tie runs up.
 #include "Surface.h"
 
 #include <algorithm>
@@ -6,7 +8,7 @@
 #include <vector>
 
 #include "Numbers.h"
-#include "ScreenUpdate.h"
+#include "OffScreen.h"
 
 namespace platform {
 

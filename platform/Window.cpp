@@ -1,4 +1,8 @@
 // The one window procedure, and the window base class every form and control derives from.
+// Two ties run up from here and must: the procedure's last guard reports a fault in a message box,
+// which a form owns (Runtime.h); and while a capture has the windows away it hands every message to
+// the off-screen engine first (OffScreen.h), which itself runs this thread's messages. Both come
+// with one procedure for every window.
 #include "Window.h"
 
 #include <commctrl.h>
@@ -6,8 +10,9 @@
 #include "Error.h"
 #include "Gdi.h"
 #include "Messages.h"
+#include "Program.h"
 #include "Runtime.h"
-#include "ScreenUpdate.h"
+#include "OffScreen.h"
 
 namespace platform {
 namespace {
@@ -65,8 +70,8 @@ RECT ClientRect(HWND h) { return RectOf(h, GetClientRect); }
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     // A window without a frame has nothing outside its client area to paint, yet the default
-    // painting of it still takes a device context and trips to the window system (about a third
-    // of a millisecond a control under Wine, as each shows).
+    // painting of it still takes a device context and trips to the window system, for every
+    // control as it shows.
     if (msg == WM_NCPAINT && !HasFrame(hwnd)) return 0;
     if (msg == WM_NCCREATE) {
         auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);

@@ -1,7 +1,7 @@
 // The program's icon loaded from the executable at a size, and put on a window's caption and task-bar button.
 #include "WindowIcons.h"
 
-#include "Runtime.h"
+#include "Program.h"
 
 namespace platform {
 namespace {

@@ -36,7 +36,7 @@ inline constexpr FrmCapture frmCapture{
                  .border = BoxBorder::None, .scale = ScaleMode::Pixels},
     // No border of its own: its outer size, client size and persistent image are all the screen's.
     .picDisplay = {.place = {300, 300, 975, 735}, .tabIndex = 9, .back = kWindowBackground, .fore = kWindowText,
-                   .border = BoxBorder::None, .scale = ScaleMode::Pixels, .autoRedraw = true, .mousePointer = 2},
+                   .border = BoxBorder::None, .scale = ScaleMode::Pixels, .autoRedraw = true, .mousePointer = kCrossPointer},
     .picBuffer = {.place = {1920, 1380, 1035, 615}, .tabIndex = 7, .back = kWindowBackground, .visible = false,
                   .border = BoxBorder::None, .scale = ScaleMode::Pixels},
     .vsbDisplay = {.place = {3000, 0, 255, 2175}, .tabIndex = 3},

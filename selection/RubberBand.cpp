@@ -2,6 +2,7 @@
 #include "platform/Numbers.h"
 #include "selection/Outline.h"
 
+using platform::kLeftButton;
 using platform::RoundEven;
 
 // The rubber band. While the left button is held, a box from the press point to the pointer is
@@ -24,9 +25,9 @@ void PullBand(frmCapture& f, float x, float y) {
 }  // namespace
 
 void frmCapture::picDisplay_MouseDown(int button, int /*shift*/, float x, float y) {
-    if (button != 1) return;
+    if (button != kLeftButton) return;
     // Selection mode; the last selection's outline is erased and a new box starts at the press point.
-    chkAll.SetValue(0);
+    chkAll.SetValue(platform::kUnchecked);
     WithOutlinePen(picDisplay, [&] {
         picDisplay.Box(static_cast<float>(startX), static_cast<float>(startY), static_cast<float>(endX),
                        static_cast<float>(endY));
@@ -38,12 +39,12 @@ void frmCapture::picDisplay_MouseDown(int button, int /*shift*/, float x, float 
 }
 
 void frmCapture::picDisplay_MouseMove(int button, int /*shift*/, float x, float y) {
-    if (button != 1) return;
+    if (button != kLeftButton) return;
     PullBand(*this, x, y);
 }
 
 void frmCapture::picDisplay_MouseUp(int button, int /*shift*/, float x, float y) {
-    if (button != 1) return;
+    if (button != kLeftButton) return;
     PullBand(*this, x, y);
     endX = RoundEven(x);
     endY = RoundEven(y);

@@ -1,6 +1,6 @@
-// Captures with another program's window on the screen and windows of our own open: no window of
-// the program is in the picture, and afterwards every window stands, is active and has the
-// keyboard as before.
+// Captures with another program's window on the screen and windows of our own open: the main window
+// is not in the picture, the others are where they show, and afterwards every window stands, is
+// active and has the keyboard as before.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,13 +10,12 @@
 #include <thread>
 #include <vector>
 
-#include "app/Settings.h"
 #include "app/frmAbout.h"
 #include "capture/frmSetTime.h"
 #include "output/frmFile.h"
 #include "output/frmView.h"
 #include "platform/Screen.h"
-#include "platform/ScreenUpdate.h"
+#include "platform/OffScreen.h"
 #include "tests/Fixtures.h"
 
 namespace {
@@ -79,18 +78,26 @@ TEST_P(ACountdownEndingWhileOpen, LeavesNoWindowOfOursInThePictureAndEverythingA
     KillTimer(f.hWnd(), f.Timer1.id());  // the test gives the tick itself
 
     test::Desk before, after;
-    test::Pixels picture;
+    testing::AssertionResult shows = testing::AssertionFailure() << "no picture was taken";
     bool ended = false;
     GetParam().with(f, neighbour, [&] {
+        // A caret blinks: the picture and the look at the screen after it are taken without one.
+        HideCaret(nullptr);
+        test::Settle(50);
         before = test::LookAtTheDesk(neighbour.hWnd());
         SendMessageW(f.hWnd(), WM_TIMER, f.Timer1.id(), 0);
         ended = !f.Timer1.Enabled();
-        picture = test::Snapshot(f.picDisplay);
         test::Settle(150);
         after = test::LookAtTheDesk(neighbour.hWnd());
+        // Only the main window left the screen: the window open stays in the picture.
+        std::vector<HWND> open;
+        for (const test::Desk::Shown& w : after.windows)
+            if (w.hwnd != f.hWnd() && w.hwnd != neighbour.hWnd()) open.push_back(w.hwnd);
+        shows = test::ShowsThePatternAnd(test::Snapshot(f.picDisplay), open);
     });
     ASSERT_TRUE(ended) << "the countdown did not end";
-    EXPECT_TRUE(test::ShowsThePattern(picture));
+    EXPECT_TRUE(shows);
+    // The main window comes back where it stood in the stacking: beneath a modal form of its own.
     EXPECT_EQ(after, before);
 }
 
@@ -100,9 +107,9 @@ INSTANTIATE_TEST_SUITE_P(Table, ACountdownEndingWhileOpen,
                                          OpenWindow{"the_timer_dialog", TimerDialog},
                                          OpenWindow{"the_preview", Preview},
                                          OpenWindow{"the_main_window_minimized", Minimized}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
-// Another program that takes its time to repaint what our windows uncovered: the copy waits for it.
+// Another program that takes its time to repaint what the main window uncovered: the copy waits for it.
 TEST(CaptureBesideASlowProgram, WaitsUntilItHasRepaintedWhatOurWindowsUncovered) {
     test::Neighbour neighbour(test::Neighbour::WholeScreen(), 200);
     ASSERT_TRUE(neighbour.started());
@@ -113,55 +120,8 @@ TEST(CaptureBesideASlowProgram, WaitsUntilItHasRepaintedWhatOurWindowsUncovered)
     test::Settle(600);
 
     f.M_CAPTURE_Click();
-    EXPECT_TRUE(test::ShowsThePattern(test::Snapshot(f.picDisplay)));
-}
-
-// Our window shows what lies beneath it, so no pixel tells ours from theirs and the copy waits for the
-// screen to stay the same; the screen changes while the first copy is taken: that copy is not kept.
-TEST(CaptureBesideASlowProgram, TakesTheCopyAgainWhenTheScreenChangedWhileItWasTaken) {
-    test::Neighbour neighbour;
-    ASSERT_TRUE(neighbour.started());
-    const test::PatternWindow alike;  // ours, the neighbour's pixels exactly
-    test::Settle(300);
-
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    wc.lpszClassName = L"VistrelTestLate";
-    RegisterClassW(&wc);
-    const RECT late{100, 80, 260, 200};
-    HWND shownLate = nullptr;
-    auto blackOnTheScreen = [&] {
-        const platform::WindowDC screen(nullptr);
-        return (GetPixel(screen.get(), (late.left + late.right) / 2, (late.top + late.bottom) / 2) & 0xFFFFFF) == 0;
-    };
-
-    platform::Bitmap copy(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-    int runs = 0;  // copies of the rows the late window shows in
-    {
-        const platform::OffScreen away;
-        away.Copy({0, 0, copy.width(), copy.height()}, copy.dc(), [&](int top, int bottom) {
-            runs += top <= late.top && late.bottom <= bottom;
-            const platform::WindowDC screen(nullptr);
-            const bool all = platform::CopyScreen(copy.dc(), {0, top}, screen.get(), {0, top, copy.width(), bottom});
-            GdiFlush();
-            if (!shownLate) {
-                // A window that came after ours left: not one of those the copy waits for.
-                shownLate = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOPMOST, wc.lpszClassName, L"late",
-                                            WS_POPUP | WS_VISIBLE, late.left, late.top, late.right - late.left,
-                                            late.bottom - late.top, nullptr, nullptr, wc.hInstance, nullptr);
-                EXPECT_TRUE(test::RunUntil(blackOnTheScreen)) << "the late window never showed";
-            }
-            return all;
-        });
-    }
-    DestroyWindow(shownLate);
-    UnregisterClassW(wc.lpszClassName, wc.hInstance);
-    EXPECT_GE(runs, 2);
-    EXPECT_EQ(copy.pixel((late.left + late.right) / 2, (late.top + late.bottom) / 2) & 0xFFFFFF, 0u)
-        << "the copy kept was taken before the screen last changed";
-    EXPECT_EQ(copy.pixel(late.left - 10, late.top - 10) & 0xFFFFFF, test::PatternPixel(late.left - 10, late.top - 10) & 0xFFFFFF);
+    // The preview stays on the screen, and so in the picture.
+    EXPECT_TRUE(test::ShowsThePatternAnd(test::Snapshot(f.picDisplay), {platform::Loaded<frmView>()->hWnd()}));
 }
 
 // What may happen around the main window as it goes away for a capture and while it is away.
@@ -219,13 +179,9 @@ TEST_P(WindowsBackFromACapture, ShowWhatDrawingThemWholeShows) {
     test::Settle(200);
     GetParam().before(f, neighbour);
     {
-        const platform::OffScreen away;
+        const platform::OffScreen away(f.hWnd());
         GetParam().during(f, neighbour);
-        platform::Bitmap copy(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-        away.Copy({0, 0, copy.width(), copy.height()}, copy.dc(), [&](int top, int bottom) {
-            const platform::WindowDC screen(nullptr);
-            return platform::CopyScreen(copy.dc(), {0, top}, screen.get(), {0, top, copy.width(), bottom});
-        });
+        away.WaitUntilGone();
     }
     test::Settle(300);
     // The focus's caret blinks: both looks are taken without it.
@@ -252,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowsBackFromACapture,
                                          AroundTheCapture{"its_caption_set_while_away", Nothing, CaptionSet},
                                          AroundTheCapture{"another_window_over_it_moved_aside", NeighbourOver,
                                                           NeighbourAside}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 // What the main window went through: each capture's picture as it came back, and its end. The
 // counts may be read from another thread.

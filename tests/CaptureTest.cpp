@@ -115,6 +115,6 @@ TEST_P(CaptureKeeps, TheWindowStateTheUserLeftTheMainWindowIn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, CaptureKeeps, testing::ValuesIn(kStates),
-                         [](const testing::TestParamInfo<StateCase>& i) { return std::string(i.param.name); });
+                         test::CaseName());
 
 }  // namespace

@@ -72,6 +72,6 @@ TEST_P(ControlReport, ReachesTheControlThatSentIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, ControlReport, testing::ValuesIn(kReports),
-                         [](const testing::TestParamInfo<ReportCase>& i) { return std::string(i.param.name); });
+                         test::CaseName());
 
 }  // namespace

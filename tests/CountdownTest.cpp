@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Settings.h"
 #include "capture/frmSetTime.h"
 #include "tests/Fixtures.h"
 
@@ -150,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                  8,
                  {Command(), Tick(7), Tick(6), Tick(5), Tick(4), Ok(1), Tick(-4, beep, capture), Command(),
                   Tick(0, beep, capture)}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(CountdownEnd, ClosingTheProgramDuringACountdownEndsItWithoutACapture) {
     timerSeconds = 3;

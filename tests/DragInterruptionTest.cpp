@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "app/Settings.h"
+#include "capture/frmSetTime.h"
 #include "tests/Fixtures.h"
 
 namespace {
@@ -109,6 +109,6 @@ INSTANTIATE_TEST_SUITE_P(Table, DragBrokenInto,
                                          Interruption{"space_on_chkAll", SpaceOnChkAll, false, false, 1},
                                          Interruption{"chkAll_clicked", ClickNotice, false, false, 1},
                                          Interruption{"countdown_ends", CountdownEnds, false, true, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 }  // namespace

@@ -333,6 +333,6 @@ TEST_P(SettingAList, RaisesChangeOnceAlsoForTheValueItShows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettingAList, testing::ValuesIn(kSets),
-                         [](const testing::TestParamInfo<SetCase>& i) { return std::string(i.param.name); });
+                         test::CaseName());
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST_P(FileApiPath, IsAbsoluteNormalisedAndLongFormOnlyWhenLong) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FileApiPath, testing::ValuesIn(kPaths),
-                         [](const testing::TestParamInfo<PathCase>& i) { return std::string(i.param.name); });
+                         test::CaseName());
 
 // A file named ".BMP" alone, as OK on the bare directory gives: the names beside it are as short as
 // they may be. At every save, leftovers of earlier runs that ended without cleaning up stand at the

@@ -1,7 +1,9 @@
-// Everything the tests share, one include: pixels, windows on the desktop and DPI, input, a person at
-// the mouse and keyboard, dialogs, files, clipboard, another program's window, helper processes.
+// Everything the tests share, one include: the names of table cases, pixels, windows on the desktop
+// and DPI, input, a person at the mouse and keyboard, dialogs, files, clipboard, another program's
+// window, helper processes.
 #pragma once
 #include "platform/Runtime.h"
+#include "tests/fixtures/CaseName.h"
 #include "tests/fixtures/Clipboard.h"
 #include "tests/fixtures/Desktop.h"
 #include "tests/fixtures/Dialogs.h"

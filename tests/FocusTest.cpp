@@ -118,6 +118,6 @@ INSTANTIATE_TEST_SUITE_P(Table, KeyboardAfter,
                                          AwayCase{"save_as_cancelled", SaveAsCancelled},
                                          AwayCase{"a_message_box", MessageBox},
                                          AwayCase{"a_capture_with_its_clipboard_box", CaptureWithItsClipboardBox}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 }  // namespace

@@ -244,7 +244,7 @@ TEST_P(ClosingADialog, GivesTheForegroundBackToTheFormThatOpenedIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ClosingADialog, testing::ValuesIn(kClosings),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 // A box from inside the Save-As dialog: the drive list, with the focus, told to go to a drive that
 // is not ready. The user is back in the dialog with the focus on the drive list; Esc closes it.

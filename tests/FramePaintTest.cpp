@@ -2,7 +2,6 @@
 // frameless windows leave the painting of their empty non-client area out.
 #include <gtest/gtest.h>
 
-#include "app/Settings.h"
 #include "capture/frmSetTime.h"
 #include "tests/Fixtures.h"
 

@@ -142,6 +142,6 @@ TEST_P(Handles, StayFlatOverManyOpeningsAndEveryIconIsGivenBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, Handles, testing::ValuesIn(kWindows),
-                         [](const testing::TestParamInfo<WindowCase>& i) { return std::string(i.param.name); });
+                         test::CaseName());
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "app/frmAbout.h"
 #include "platform/PackedArt.h"
-#include "platform/ScreenUpdate.h"
+#include "platform/OffScreen.h"
 #include "tests/Fixtures.h"
 
 using platform::Loaded;
@@ -59,6 +59,19 @@ TEST(Help, ClosingTheMainWindowTellsTheViewerToQuitBeforeTheProgramEnds) {
     EXPECT_EQ(viewer.requests, (std::vector<HelpRequest>{{main, "VISTREL.HLP", HELP_QUIT, 0, true, false}}));
     EXPECT_TRUE(platform::ProgramEnded());
     EXPECT_FALSE(IsWindow(main));
+}
+
+// The viewer finds the file itself: both requests name it bare, with the process standing in a
+// directory of its own, never as a path built from there or from the program's folder.
+TEST(Help, NamesTheFileWithoutADirectoryWhereverTheProcessStands) {
+    test::TempDir elsewhere;
+    test::CurrentDirectory moved(elsewhere.path());
+    frmCapture& f = test::StartMainWindow();
+    HelpViewer viewer;
+    f.M_H_HELP_Click();
+    SendMessageW(f.hWnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    ASSERT_EQ(viewer.requests.size(), 2u);
+    for (const HelpRequest& r : viewer.requests) EXPECT_EQ(r.file, "VISTREL.HLP") << "command " << r.command;
 }
 
 // Runs each step once, in order, from inside whatever message loop the test thread is in
@@ -265,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(Resources, Pictures,
                                          StoredPicture{"about_144", IDB_ABOUT_144, 480, 320, 144},
                                          StoredPicture{"picture1_192", IDB_PICTURE1_192, 160, 196, 192},
                                          StoredPicture{"about_192", IDB_ABOUT_192, 640, 426, 240}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST(MainWindow, Picture1ShowsItsPictureFromTheTopLeftCorner) {
     frmCapture& f = test::StartMainWindow();

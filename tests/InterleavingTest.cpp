@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Settings.h"
 #include "platform/Gdi.h"
 #include "app/frmAbout.h"
 #include "capture/frmSetTime.h"

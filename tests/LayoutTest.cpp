@@ -7,7 +7,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Numbers.h"
 #include "platform/Screen.h"
-#include "platform/ScreenUpdate.h"
+#include "platform/OffScreen.h"
 #include "tests/Fixtures.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "app/Settings.h"
+#include "capture/frmSetTime.h"
 #include "platform/Screen.h"
 #include "tests/Fixtures.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/MessageText.h"
+#include "tests/fixtures/CaseName.h"
 
 namespace {
 
@@ -55,6 +56,6 @@ TEST_P(ShortenLongWords, ShortensOnlyWordsWiderThanTheBoxInTheirMiddle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShortenLongWords, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<ShortenCase>& i) { return std::string(i.param.name); });
+                         test::CaseName());
 
 }  // namespace

@@ -113,6 +113,6 @@ TEST_P(MouseWheel, ScrollsThePictureBySmallChangeAndRunsChangeOncePerMove) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MouseWheel, testing::ValuesIn(kWheelCases),
-                         [](const testing::TestParamInfo<WheelCase>& i) { return std::string(i.param.name); });
+                         test::CaseName());
 
 }  // namespace

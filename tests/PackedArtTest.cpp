@@ -10,6 +10,7 @@
 #include "platform/Bitmap.h"
 #include "platform/PackedArt.h"
 #include "resources/ResourceIds.h"
+#include "tests/fixtures/CaseName.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(EveryDpi, PackedPicture,
                                          Rendering{"about_144", IDB_ABOUT_144, 144},
                                          Rendering{"picture1_192", IDB_PICTURE1_192, 192},
                                          Rendering{"about_192", IDB_ABOUT_192, 192}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 // A 3 x 2 picture of three colours: two literal indices, then a repeat of four pixels from one back,
 // which overlaps what it writes.
@@ -139,6 +140,6 @@ INSTANTIATE_TEST_SUITE_P(
                     Damage{"distance_cut_short", CutShort(24)},
                     Damage{"stream_ends_short", Patched(22, {0x80})},
                     Damage{"bytes_after_the_picture", Patched(25, {0x00, 1})}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 }  // namespace

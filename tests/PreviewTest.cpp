@@ -8,7 +8,7 @@
 #include "output/frmView.h"
 #include "platform/Bitmap.h"
 #include "platform/Metrics.h"
-#include "platform/ScreenUpdate.h"
+#include "platform/OffScreen.h"
 #include "tests/Fixtures.h"
 
 namespace {
@@ -89,7 +89,7 @@ TEST_P(PreviewOf, HasTheInsideAsItsClientAreaAndShowsItsPixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PreviewOf, testing::ValuesIn(kDrags),
-                         [](const testing::TestParamInfo<DragCase>& i) { return std::string(i.param.name); });
+                         test::CaseName());
 
 // Frames of several systems at the DPI the tests run at. Since Vista, SM_CXFRAME leaves out the padded
 // border, so two frames and a caption alone would leave the client area short of the inside.
@@ -150,7 +150,7 @@ TEST_P(PreviewFrames, GiveAClientAreaExactlyAsLargeAsTheInside) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, PreviewFrames, testing::ValuesIn(kFrames),
-                         [](const testing::TestParamInfo<Frames>& i) { return std::string(i.param.name); });
+                         test::CaseName());
 
 TEST(Preview, ASecondPreviewRefitsAndRefillsTheOpenWindowWhereItStands) {
     frmCapture& f = test::StartMainWindow();

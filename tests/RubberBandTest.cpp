@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {D(10, 10), M(40, 40), {'M', 3, 80, 80}, {'M', 5, 90, 20}, {'D', 2, 90, 90}, {'M', 2, 95, 95},
                   {'U', 2, 95, 95}, {'D', 4, 5, 5}, {'U', 4, 5, 5}, M(60, 50), U(60, 50)},
                  10, 10, 60, 50}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 // Events that must change nothing at all, tried with no drag under way and in the middle of one.
 struct Ignored {

@@ -97,7 +97,7 @@ TEST_P(SaveAsAccept, BuildsThePathAsksAboutTheEndingAndHandsItToTheMainWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveAsAccept, testing::ValuesIn(kAcceptCases),
-                         [](const testing::TestParamInfo<AcceptCase>& i) { return std::string(i.param.name); });
+                         test::CaseName());
 
 TEST(SaveAsDialog, NoKeepsItOpenWithBMPAppendedAndTheNextOKSavesWithoutAskingAgain) {
     test::TempDir tmp;
@@ -365,6 +365,6 @@ TEST_P(SaveAsTypedName, SavesThereOrSaysWhyAndLeavesNothingElse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveAsTypedName, testing::ValuesIn(kTyped),
-                         [](const testing::TestParamInfo<TypedCase>& i) { return std::string(i.param.name); });
+                         test::CaseName());
 
 }  // namespace

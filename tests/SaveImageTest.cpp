@@ -287,7 +287,7 @@ TEST_P(SaveImageFailure, BeepsReportsThePathAndTheCauseResetsTheSelectionAndLeav
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveImageFailure, testing::ValuesIn(kFailures),
-                         [](const testing::TestParamInfo<FailureCase>& i) { return std::string(i.param.name); });
+                         test::CaseName());
 
 // Saves that go through: a new file or a replaced one, at a long path or with attributes to keep,
 // through ReplaceFileW or, where it is missing, the move.
@@ -365,7 +365,7 @@ TEST_P(SaveImageWrite, WritesThePictureKeepsTheAttributesAndLeavesNoOtherFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveImageWrite, testing::ValuesIn(kWrites),
-                         [](const testing::TestParamInfo<WriteCase>& i) { return std::string(i.param.name); });
+                         test::CaseName());
 
 // Save As of the whole picture to `path`, with the steps of the replace going as `fault` says for
 // the length of the save; the picture saved.
@@ -432,7 +432,7 @@ TEST_P(SaveImageLeftBeside, TheMessageNamesTheFilesBesideThePathThatHoldTheNewPi
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveImageLeftBeside, testing::ValuesIn(kLeft),
-                         [](const testing::TestParamInfo<LeftCase>& i) { return std::string(i.param.name); });
+                         test::CaseName());
 
 // A scanner or an indexer opens the new file as soon as it is closed, as on Windows they do: the
 // save waits a moment for it to let go, and no longer.
@@ -486,7 +486,7 @@ TEST_P(SaveImageScanner, TheSaveWaitsForAMomentThenSucceedsOrFailsKeepingTheOldF
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveImageScanner, testing::ValuesIn(kScanners),
-                         [](const testing::TestParamInfo<ScannerCase>& i) { return std::string(i.param.name); });
+                         test::CaseName());
 
 // The replace fails and the new file has left the name beside the path: whether it stands at the
 // path is told by what file it is, not by its size. The old file is a picture of the same size, as
@@ -551,7 +551,7 @@ TEST_P(SaveImageNewFileGone, TheSaveSucceedsOnlyWhenTheNewFileItselfIsAtThePath)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveImageNewFileGone, testing::ValuesIn(kGone),
-                         [](const testing::TestParamInfo<GoneCase>& i) { return std::string(i.param.name); });
+                         test::CaseName());
 
 // Another program opens a file of the save's own, not sharing its deletion, just as the save is to
 // remove it, and keeps it past any wait: the save fails and its message names the file, which
@@ -640,7 +640,7 @@ TEST_P(SaveImageRemoval, AFileThatCannotBeRemovedIsNamedInTheMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveImageRemoval, testing::ValuesIn(kRemovals),
-                         [](const testing::TestParamInfo<RemovalCase>& i) { return std::string(i.param.name); });
+                         test::CaseName());
 
 // A directory where files may be changed but none made, set up outside the program (as root under
 // Wine that takes the immutable flag: e2e/save_no_create_dir.sh). Replacing a file there cannot be
@@ -800,6 +800,6 @@ TEST_P(SaveImageCancel, WritesNothingShowsNothingAndResetsTheSelection) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveImageCancel, testing::ValuesIn(kCancels),
-                         [](const testing::TestParamInfo<CancelCase>& i) { return std::string(i.param.name); });
+                         test::CaseName());
 
 }  // namespace

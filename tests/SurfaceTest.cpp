@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Boxes, OutlineBox,
                                          BoxCase{"one_column", 50, 10, 50, 60}, BoxCase{"one_row", 10, 40, 90, 40},
                                          BoxCase{"two_by_two", 7, 7, 8, 8}, BoxCase{"one_point", 5, 5, 5, 5},
                                          BoxCase{"beyond_the_edges", -20, -30, 40, 50}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST(OutlinePen, ComesBackAfterDrawingExceptTheExclusiveOrMode) {
     frmCapture& f = test::StartMainWindow();

@@ -6,6 +6,7 @@
 
 #include "platform/Messages.h"
 #include "resources/Texts.h"
+#include "tests/fixtures/CaseName.h"
 
 namespace {
 
@@ -54,8 +55,6 @@ class Texts : public testing::TestWithParam<TextCase> {};
 TEST_P(Texts, SayExactlyTheirWords) { EXPECT_EQ(GetParam().text, GetParam().words); }
 
 INSTANTIATE_TEST_SUITE_P(All, Texts, testing::ValuesIn(kTexts),
-                         [](const testing::TestParamInfo<TextCase>& i) { return std::string(i.param.name); });
-
-TEST(Texts, TheHelpFileIsNamedWithoutADirectory) { EXPECT_STREQ(texts::kHelpFile, "VISTREL.HLP"); }
+                         test::CaseName());
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Settings.h"
 #include "capture/frmSetTime.h"
 #include "tests/Fixtures.h"
 
@@ -118,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, TimerDialogOpening,
                          testing::Values(Opening{"first_opening", false, 0, L"0"},
                                          Opening{"timer_on", true, 25, L"25"},
                                          Opening{"timer_off_with_seconds", false, 3, L"3"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST(TimerDialog, CheckBoxEnablesAndDisablesTheNumberAndLeavesIt) {
     frmCapture& f = test::StartMainWindow();
@@ -189,42 +188,65 @@ INSTANTIATE_TEST_SUITE_P(
         return (c < 0 ? "minus" + std::to_string(-c) : std::to_string(c));
     });
 
-// ---- text and value in step ----
+// ---- text and value in step, typed or pasted ----
 
-struct Typing {
+enum class Arrives { Typed, Pasted };
+
+struct Entry {
     const char* name;
-    int32_t seconds;
-    const wchar_t* keys;
-    const wchar_t* text;
+    Arrives how;
+    int32_t seconds;       // the setting the dialog opens with
+    const wchar_t* input;  // the keys typed (as Type takes them), or the text pasted over the whole box
+    const wchar_t* shown;  // the box's text afterwards
     int value;
 };
-void PrintTo(const Typing& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Entry& c, std::ostream* os) { *os << c.name; }
 
-class TimerDialogTyping : public testing::TestWithParam<Typing> {};
+class TimerDialogEntry : public testing::TestWithParam<Entry> {};
 
-TEST_P(TimerDialogTyping, EndsWithTextAndValueInStep) {
-    const Typing& c = GetParam();
+TEST_P(TimerDialogEntry, EndsWithTextAndValueInStepAndOKKeepsTheValue) {
+    const Entry& c = GetParam();
     timerOn = true;
     timerSeconds = c.seconds;
     frmCapture& f = test::StartMainWindow();
     frmSetTime& d = OpenDialog(f);
-    Type(d.txtTimer, c.keys);
-    EXPECT_EQ(ShownText(d.txtTimer), c.text);
-    EXPECT_EQ(d.txtTimer.Text(), c.text);
+    if (c.how == Arrives::Typed) {
+        Type(d.txtTimer, c.input);
+    } else {
+        test::PutClipboardText(c.input);
+        SendMessageW(d.txtTimer.hWnd(), EM_SETSEL, 0, -1);
+        SendMessageW(d.txtTimer.hWnd(), WM_PASTE, 0, 0);
+    }
+    EXPECT_EQ(ShownText(d.txtTimer), c.shown);
+    EXPECT_EQ(d.txtTimer.Text(), c.shown);
     EXPECT_EQ(d.vsbTimer.Value(), c.value);
     EXPECT_EQ(GetScrollPos(d.vsbTimer.hWnd(), SB_CTL), 999 - c.value);
+
+    d.cmdOK_Click();
+    EXPECT_EQ(timerSeconds, c.value);
 }
 
+constexpr Arrives kTyped = Arrives::Typed, kPasted = Arrives::Pasted;
 INSTANTIATE_TEST_SUITE_P(
-    Keys, TimerDialogTyping,
-    testing::Values(Typing{"zero_zero_seven_into_an_empty_box", 0, L"*\b007", L"7", 7},
-                    Typing{"emptied_while_25", 25, L"*\b", L"0", 0},
-                    Typing{"emptied_while_0_stays_empty", 0, L"*\b", L"", 0},
-                    Typing{"leading_zero_kept_when_the_number_is_the_value", 5, L"^0", L"05", 5},
-                    Typing{"letters_and_signs_discarded", 0, L"*4-a 2.x", L"42", 42},
-                    Typing{"fourth_character_refused", 0, L"*1234", L"123", 123},
-                    Typing{"full_box_refuses_more", 120, L"^9", L"120", 120}),
-    [](const auto& info) { return std::string(info.param.name); });
+    TypedOrPasted, TimerDialogEntry,
+    testing::Values(Entry{"zero_zero_seven_into_an_empty_box", kTyped, 0, L"*\b007", L"7", 7},
+                    Entry{"emptied_while_25", kTyped, 25, L"*\b", L"0", 0},
+                    Entry{"emptied_while_0_stays_empty", kTyped, 0, L"*\b", L"", 0},
+                    Entry{"leading_zero_kept_when_the_number_is_the_value", kTyped, 5, L"^0", L"05", 5},
+                    Entry{"letters_and_signs_discarded", kTyped, 0, L"*4-a 2.x", L"42", 42},
+                    Entry{"fourth_character_refused", kTyped, 0, L"*1234", L"123", 123},
+                    Entry{"full_box_refuses_more", kTyped, 120, L"^9", L"120", 120},
+                    Entry{"minus_five", kPasted, 7, L"-5", L"0", 0},
+                    Entry{"minus_five_at_zero", kPasted, 0, L"-5", L"0", 0},
+                    Entry{"letters", kPasted, 7, L"abc", L"0", 0},
+                    Entry{"letters_at_zero", kPasted, 0, L"abc", L"0", 0},
+                    Entry{"four_digits_cut_to_three", kPasted, 0, L"1234", L"123", 123},
+                    Entry{"plus_sign", kPasted, 5, L"+5", L"5", 5},
+                    Entry{"leading_blank", kPasted, 0, L" 12", L"12", 12},
+                    Entry{"half_to_even_down", kPasted, 0, L"2.5", L"2", 2},
+                    Entry{"half_to_even_up", kPasted, 0, L"3.5", L"4", 4},
+                    Entry{"digits_then_letters", kPasted, 0, L"9zz", L"9", 9}),
+    test::CaseName());
 
 TEST(TimerDialog, ArrowsStepByOneAndStopAt999And0) {
     timerOn = true;
@@ -258,48 +280,6 @@ TEST(TimerDialog, ArrowsStepByOneAndStopAt999And0) {
     arrow(SB_PAGEDOWN, 2);
     EXPECT_EQ(shown, (std::vector<std::wstring>{L"10", L"0", L"0"}));
 }
-
-// ---- pasted text ----
-
-struct Pasted {
-    const char* name;
-    int32_t seconds;
-    const wchar_t* text;
-    const wchar_t* shown;
-    int value;
-};
-void PrintTo(const Pasted& c, std::ostream* os) { *os << c.name; }
-
-class TimerDialogPaste : public testing::TestWithParam<Pasted> {};
-
-TEST_P(TimerDialogPaste, ShowsTheValueTheTextCameTo) {
-    const Pasted& c = GetParam();
-    timerOn = true;
-    timerSeconds = c.seconds;
-    frmCapture& f = test::StartMainWindow();
-    frmSetTime& d = OpenDialog(f);
-    test::PutClipboardText(c.text);
-    SendMessageW(d.txtTimer.hWnd(), EM_SETSEL, 0, -1);
-    SendMessageW(d.txtTimer.hWnd(), WM_PASTE, 0, 0);
-    EXPECT_EQ(ShownText(d.txtTimer), c.shown);
-    EXPECT_EQ(d.vsbTimer.Value(), c.value);
-
-    d.cmdOK_Click();
-    EXPECT_EQ(timerSeconds, c.value);
-}
-
-INSTANTIATE_TEST_SUITE_P(Clipboard, TimerDialogPaste,
-                         testing::Values(Pasted{"minus_five", 7, L"-5", L"0", 0},
-                                         Pasted{"minus_five_at_zero", 0, L"-5", L"0", 0},
-                                         Pasted{"letters", 7, L"abc", L"0", 0},
-                                         Pasted{"letters_at_zero", 0, L"abc", L"0", 0},
-                                         Pasted{"four_digits_cut_to_three", 0, L"1234", L"123", 123},
-                                         Pasted{"plus_sign", 5, L"+5", L"5", 5},
-                                         Pasted{"leading_blank", 0, L" 12", L"12", 12},
-                                         Pasted{"half_to_even_down", 0, L"2.5", L"2", 2},
-                                         Pasted{"half_to_even_up", 0, L"3.5", L"4", 4},
-                                         Pasted{"digits_then_letters", 0, L"9zz", L"9", 9}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TimerDialog, TextSetBeyondTheLimitStillGivesAValueInRange) {
     // Only typing and pasting are held to three characters; other programs can set any text.
@@ -379,7 +359,7 @@ INSTANTIATE_TEST_SUITE_P(
                             texts::kTimerSetCaption},
                     Closing{"esc_presses_cancel", false, Close::EscKey, 3, true, texts::kTimerSetCaption},
                     Closing{"close_box", false, Close::CloseBox, 3, true, texts::kTimerSetCaption}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(TimerDialog, ChoosingTheItemAgainBringsBackTheDialogAsTheUserLeftIt) {
     timerOn = true;

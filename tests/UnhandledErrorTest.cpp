@@ -59,6 +59,6 @@ TEST_P(UnhandledError, ShowsItsDescriptionWithTheExclamationMarkAndTheProgramGoe
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, UnhandledError, testing::ValuesIn(kThrows),
-                         [](const testing::TestParamInfo<ThrowCase>& i) { return std::string(i.param.name); });
+                         test::CaseName());
 
 }  // namespace

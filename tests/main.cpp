@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/Program.h"
 #include "platform/Runtime.h"
 #include "platform/Win32.h"
 #include "resources/Layouts.h"

@@ -12,6 +12,7 @@
 
 #include "bench/ScriptedUser.h"
 #include "bench/process/ShownAt.h"
+#include "platform/Program.h"
 #include "platform/Runtime.h"
 #include "resources/Layouts.h"
 
