@@ -102,7 +102,11 @@ void Control::SetFocus() {
     if (hWnd()) ::SetFocus(hWnd());
 }
 
-void Control::onFocus() { form_.focused_ = hWnd(); }
+void Control::onFocus() {
+    form_.focused_ = hWnd();
+    for (Control* c : form_.controls_)
+        if (auto* b = dynamic_cast<CommandButton*>(c)) b->showDefaultLook();
+}
 
 LRESULT Control::onColour(HDC dc) {
     SetTextColor(dc, ToColorRef(design_.fore));
@@ -115,6 +119,30 @@ LRESULT Control::onColour(HDC dc) {
 void CommandButton::build(int x, int y, int w, int h) {
     createStandard(WC_BUTTONW, 0, WS_CHILD | WS_TABSTOP | (design_.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
                    design_.caption, x, y, w, h, parentWindow(), id_);
+}
+
+// As in every dialog: the push button with the focus looks like the default button, and while no
+// push button has it, the form's default button does.
+bool CommandButton::looksDefault() const {
+    const HWND focus = GetFocus();
+    if (focus == hWnd()) return true;
+    for (const Control* c : form_.controls())
+        if (c->hWnd() == focus && dynamic_cast<const CommandButton*>(c)) return false;
+    return isDefault();
+}
+
+void CommandButton::showDefaultLook() {
+    if (!hWnd()) return;
+    const LONG type = looksDefault() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    if ((GetWindowLongW(hWnd(), GWL_STYLE) & BS_TYPEMASK) != type) SendMessageW(hWnd(), BM_SETSTYLE, type, TRUE);
+}
+
+LRESULT CommandButton::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    // Wine's dialog keys take the look from every button once the focus has moved, and give it to
+    // the button the focus moved to, or to none: the button keeps to its rule whoever asks.
+    if (msg == BM_SETSTYLE && (wp == BS_PUSHBUTTON || wp == BS_DEFPUSHBUTTON))
+        wp = looksDefault() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    return Control::onMessage(msg, wp, lp);
 }
 
 std::wstring CommandButton::Caption() const { return hWnd() ? windowText() : design_.caption; }

@@ -89,9 +89,16 @@ public:
     void onCommand(int code) override;
     bool isDefault() const { return design_.isDefault; }
     bool isCancel() const { return design_.isCancel; }
+    // Gives the button the default button's look while it has the focus, or while the form's
+    // default button is this one and no other push button has the focus; takes it away otherwise.
+    void showDefaultLook();
 
 protected:
     void build(int x, int y, int w, int h) override;
+    LRESULT onMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    bool looksDefault() const;
 };
 
 // A check box's values.

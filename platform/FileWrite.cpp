@@ -121,20 +121,14 @@ void WriteAll(HANDLE f, const void* data, size_t size) {
     }
 }
 
-// Returns the number of bytes written.
-uint64_t WriteContent(File& f, const std::function<void(const ByteSink&)>& produce) {
+void WriteContent(File& f, const std::function<void(const ByteSink&)>& produce) {
     const HANDLE h = f.get();
-    uint64_t total = 0;
-    produce([h, &total](const void* data, size_t size) {
-        WriteAll(h, data, size);
-        total += size;
-    });
-    return total;
+    produce([h](const void* data, size_t size) { WriteAll(h, data, size); });
 }
 
 // A moment of another program's, such as a scanner opening a file just written or an indexer
-// reading the old one: the step is tried again, with short waits, for about a second in all over
-// one save.
+// reading the old one: the step is tried again, with short waits, for about a second from its
+// first failure.
 class Patience {
 public:
     // Waits and returns true when `error` is one such a moment gives and time is left.
@@ -158,6 +152,42 @@ private:
     ULONGLONG deadline_ = 0;
     DWORD wait_ = 10;
 };
+
+// Deletes a file of the save's own, with a wait of its own for another program's moment; returns
+// 0 or the error it still meets. One that another program holds, sharing its deletion, goes when
+// that program lets go of it.
+DWORD Remove(const std::wstring& name) {
+    Patience patience;
+    for (;;) {
+        if (!Faulty(ReplaceStep::Remove, name) && DeleteFileW(name.c_str())) return 0;
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND) return 0;
+        if (!patience.WaitAfter(error)) return error;
+    }
+}
+
+// A file as the file system knows it, whatever its name, size or content: two names of one
+// identity are one file, and a file moved keeps its identity.
+struct FileIdentity {
+    DWORD volume = 0, indexHigh = 0, indexLow = 0;
+    bool known = false;
+    bool operator==(const FileIdentity& o) const {
+        return known && o.known && volume == o.volume && indexHigh == o.indexHigh && indexLow == o.indexLow;
+    }
+};
+
+FileIdentity IdentityOf(HANDLE h) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(h, &info)) return {};
+    return {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow, true};
+}
+
+FileIdentity IdentityOf(const std::wstring& name) {
+    File f;
+    f.reset(CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return f.ok() ? IdentityOf(f.get()) : FileIdentity{};
+}
 
 // Random names beside the target: leftovers of earlier runs, however many, are passed over.
 uint64_t NextRandom() {
@@ -198,8 +228,29 @@ std::wstring Shown(const std::wstring& name) {
     return name;
 }
 
-// One save over a file that stands at `target`: the new file beside it, the old one's backup name,
-// and how much patience is left.
+// The file just written at `name` is deleted again after a failure; one that cannot be is named.
+// Only inside a catch block: raises the error being handled, with that name after its description.
+[[noreturn]] void RemoveUnfinishedAndRethrow(const std::wstring& name) {
+    if (!Remove(name)) throw;
+    throw RuntimeError(CurrentErrorDescription() + messages::UnfinishedLeftAt(Shown(name)));
+}
+
+// A new file where nothing stood: written in place and flushed to disk, and deleted again should
+// that fail.
+void WriteInPlace(File& out, const std::wstring& target, const std::function<void(const ByteSink&)>& produce) {
+    try {
+        WriteContent(out, produce);
+        if (Faulty(ReplaceStep::Flush, target) || !FlushFileBuffers(out.get())) Fail(GetLastError());
+        if (!out.close()) Fail(GetLastError());
+    } catch (...) {
+        out.close();
+        RemoveUnfinishedAndRethrow(target);
+    }
+}
+
+// One save over a file that stands at `target`, step by step: the new file beside it, complete and
+// flushed, takes the old one's place, which is held under a backup name until the new one is in
+// place. Files of the save's own that cannot be removed are named in the message of its failure.
 class Replacement {
 public:
     Replacement(std::wstring target, DWORD attributes) : target_(std::move(target)), attributes_(attributes) {}
@@ -207,35 +258,27 @@ public:
     void Write(const std::function<void(const ByteSink&)>& produce) {
         EnsureReplaceable();
         File out;
-        for (unsigned attempt = 0;; ++attempt) {
-            beside_ = NameBeside(target_);
-            if (!Faulty(ReplaceStep::CreateBeside, beside_)) out.reset(CreateNew(beside_));
-            if (out.ok()) break;
-            const DWORD error = GetLastError();
-            if (!Exists(error) || attempt == 63) Fail(error);
-        }
-        try {
-            size_ = WriteContent(out, produce);
-            if (Faulty(ReplaceStep::Flush, beside_) || !FlushFileBuffers(out.get())) Fail(GetLastError());
-            if (!out.close()) Fail(GetLastError());
-        } catch (...) {
-            out.close();
-            Remove(beside_);
-            throw;
-        }
-        // The backup name is one that nothing stands at; ReplaceFileW makes it.
-        for (unsigned attempt = 0;; ++attempt) {
-            backup_ = NameBeside(target_);
-            if (!There(backup_) && backup_ != beside_) break;
-            if (attempt == 63) {
-                Remove(beside_);
-                Fail(ERROR_FILE_EXISTS);
-            }
-        }
+        CreateBeside(out);
+        WriteBeside(out, produce);
+        ChooseBackupName();
         TakePlace();
     }
 
 private:
+    // Raises the save's error: the system's description, what `more` says, then every file of the
+    // save's own that is left beside the target.
+    [[noreturn]] void Fail(DWORD code, const std::wstring& more = {}) const {
+        throw RuntimeError(SystemErrorText(code) + more + left_);
+    }
+
+    // Removes a file of the save's own; one that cannot be removed is told of by `note` (given its
+    // name) in any failure's message. Returns the error it met, or 0.
+    DWORD RemoveOrNote(const std::wstring& name, std::wstring (*note)(const std::wstring&)) {
+        const DWORD error = Remove(name);
+        if (error) left_ += note(Shown(name));
+        return error;
+    }
+
     // ReplaceFileW opens the old file for reading and deleting, sharing everything: when another
     // program holds it so that this cannot be done, the replace would fail (and Wine's would leave
     // a file of its own beside it), so that is found out before anything is made.
@@ -253,43 +296,53 @@ private:
         }
     }
 
-    // The complete, flushed new file takes the place of the old one, whatever ReplaceFileW does.
+    // The new file, made at a name beside the target that nothing stands at.
+    void CreateBeside(File& out) {
+        for (unsigned attempt = 0;; ++attempt) {
+            beside_ = NameBeside(target_);
+            if (!Faulty(ReplaceStep::CreateBeside, beside_)) out.reset(CreateNew(beside_));
+            if (out.ok()) return;
+            const DWORD error = GetLastError();
+            if (!Exists(error) || attempt == 63) Fail(error);
+        }
+    }
+
+    // The whole content, flushed to disk, and who the new file is: its identity, which it keeps at
+    // any name it is moved to.
+    void WriteBeside(File& out, const std::function<void(const ByteSink&)>& produce) {
+        try {
+            WriteContent(out, produce);
+            if (Faulty(ReplaceStep::Flush, beside_) || !FlushFileBuffers(out.get())) Fail(GetLastError());
+            written_ = IdentityOf(out.get());
+            if (!out.close()) Fail(GetLastError());
+        } catch (...) {
+            out.close();
+            RemoveUnfinishedAndRethrow(beside_);
+        }
+    }
+
+    // The backup name is one that nothing stands at; ReplaceFileW makes it.
+    void ChooseBackupName() {
+        for (unsigned attempt = 0;; ++attempt) {
+            backup_ = NameBeside(target_);
+            if (!There(backup_) && backup_ != beside_) return;
+            if (attempt == 63) {
+                RemoveOrNote(beside_, messages::PictureLeftAt);
+                Fail(ERROR_FILE_EXISTS);
+            }
+        }
+    }
+
+    // The complete, flushed new file takes the place of the old one, whatever ReplaceFileW does;
+    // where it cannot, the old file is at the target's name, or the message says where it is.
     void TakePlace() {
         DWORD error;
         do error = ReplaceOnce();
         while (error && patience_.WaitAfter(error));
         if (!error) return Placed();
-
-        const bool targetThere = There(target_);
-        if (!There(beside_)) {
-            if (targetThere && SizeOf(target_) == size_) return Placed();  // in place after all
-            Fail(error);
-        }
-        if (targetThere) {
-            // Both kept their names: the old file is whole in its place, and whatever stands at
-            // the backup name is no more than a copy of it.
-            if (There(backup_)) Remove(backup_);
-            // Not every file system has ReplaceFileW; the move replaces the old file in one step.
-            // Another program's hold is waited out, not gone round.
-            if (!Patience::Momentary(error)) {
-                error = Move(MOVEFILE_REPLACE_EXISTING);
-                if (!error) return Placed();
-            }
-            if (!Remove(beside_)) Fail(error, messages::PictureLeftAt(Shown(beside_)));
-            Fail(error);
-        }
-        // The old file has left its name, to the backup name (ReplaceFileW's
-        // ERROR_UNABLE_TO_MOVE_REPLACEMENT_2): the new one takes the free name, else the old one
-        // goes back. Neither is deleted while the other is not in place.
-        error = Move(MOVEFILE_REPLACE_EXISTING);
-        if (!error) return Placed();
-        if (There(backup_) && !Faulty(ReplaceStep::Restore, backup_) &&
-            MoveFileExW(backup_.c_str(), target_.c_str(), 0)) {
-            if (!Remove(beside_)) Fail(error, messages::PictureLeftAt(Shown(beside_)));
-            Fail(error);
-        }
-        Fail(error, messages::PictureLeftAt(Shown(beside_)) +
-                        (There(backup_) ? messages::OldFileLeftAt(Shown(backup_)) : std::wstring()));
+        if (!There(beside_)) return AfterNewFileLeftItsName(error);
+        if (There(target_)) return AfterBothKeptTheirNames(error);
+        AfterOldFileMovedAside(error);
     }
 
     // One call of ReplaceFileW, or the failure a test asks of it, with the files where Windows
@@ -309,6 +362,55 @@ private:
         return GetLastError();
     }
 
+    // The new file is no longer beside the target. It may stand at the target's name all the same,
+    // which only its identity tells: a file of the same size may well be the old picture (a save
+    // of the same screen has the same size), and the new one may have been taken away by another
+    // program, as a scanner's quarantine does. A copy of the new file would not pass for it, and
+    // the save would fail with the picture in place: the safe way to be wrong.
+    void AfterNewFileLeftItsName(DWORD error) {
+        if (IdentityOf(target_) == written_) return Placed();
+        if (There(target_)) {
+            if (There(backup_)) RemoveOrNote(backup_, messages::OldFileCopyLeftAt);
+            Fail(error);
+        }
+        if (There(backup_)) RestoreOld();
+        Fail(error);
+    }
+
+    // Both kept their names: the old file is whole in its place, and whatever stands at the
+    // backup name is no more than a copy of it.
+    void AfterBothKeptTheirNames(DWORD error) {
+        if (There(backup_)) RemoveOrNote(backup_, messages::OldFileCopyLeftAt);
+        // Not every file system has ReplaceFileW; the move replaces the old file in one step.
+        // Another program's hold is waited out, not gone round.
+        if (!Patience::Momentary(error)) {
+            error = Move(MOVEFILE_REPLACE_EXISTING);
+            if (!error) return Placed();
+        }
+        RemoveOrNote(beside_, messages::PictureLeftAt);
+        Fail(error);
+    }
+
+    // The old file has left its name, to the backup name (ReplaceFileW's
+    // ERROR_UNABLE_TO_MOVE_REPLACEMENT_2): the new one takes the free name, else the old one goes
+    // back. Neither is deleted while the other is not in place.
+    void AfterOldFileMovedAside(DWORD error) {
+        error = Move(MOVEFILE_REPLACE_EXISTING);
+        if (!error) return Placed();
+        if (!There(backup_)) Fail(error, messages::PictureLeftAt(Shown(beside_)));
+        if (!RestoreOld()) Fail(error, messages::PictureLeftAt(Shown(beside_)));
+        RemoveOrNote(beside_, messages::PictureLeftAt);
+        Fail(error);
+    }
+
+    // The old file moved back from the backup name to the target's. Where it cannot be, the
+    // message says where it is; returns whether it is back.
+    bool RestoreOld() {
+        if (!Faulty(ReplaceStep::Restore, backup_) && MoveFileExW(backup_.c_str(), target_.c_str(), 0)) return true;
+        left_ += messages::OldFileLeftAt(Shown(backup_));
+        return false;
+    }
+
     DWORD Move(DWORD flags) {
         for (;;) {
             if (!Faulty(ReplaceStep::Move, beside_) && MoveFileExW(beside_.c_str(), target_.c_str(), flags)) return 0;
@@ -317,37 +419,24 @@ private:
         }
     }
 
-    // Deletes a file of the save's own. One that another program holds, sharing its deletion, goes
-    // when that program lets go of it.
-    bool Remove(const std::wstring& name) {
-        for (;;) {
-            if (!Faulty(ReplaceStep::Remove, name) && DeleteFileW(name.c_str())) return true;
-            const DWORD error = GetLastError();
-            if (error == ERROR_FILE_NOT_FOUND) return true;
-            if (!patience_.WaitAfter(error)) return false;
-        }
-    }
-
     // The new file is at the target's name: it gets the old one's attributes (ReplaceFileW keeps
     // security, short name and streams; Wine's keeps no attributes, the move none), and the old
-    // file under the backup name goes.
+    // file under the backup name goes. Should that stay, the save says so, though its picture is
+    // in place.
     void Placed() {
         const DWORD now = GetFileAttributesW(target_.c_str());
         if (now != INVALID_FILE_ATTRIBUTES && (now & kKeptAttributes) != attributes_)
             SetFileAttributesW(target_.c_str(), attributes_);
-        Remove(backup_);
-    }
-
-    static uint64_t SizeOf(const std::wstring& name) {
-        WIN32_FILE_ATTRIBUTE_DATA d{};
-        if (!GetFileAttributesExW(name.c_str(), GetFileExInfoStandard, &d)) return UINT64_MAX;
-        return static_cast<uint64_t>(d.nFileSizeHigh) << 32 | d.nFileSizeLow;
+        if (const DWORD error = RemoveOrNote(backup_, messages::PlacedOldFileLeftAt)) Fail(error);
     }
 
     const std::wstring target_;
     const DWORD attributes_;
     std::wstring beside_, backup_;
-    uint64_t size_ = 0;
+    FileIdentity written_;
+    // What the message of a failure adds about files of the save's own left beside the target.
+    std::wstring left_;
+    // For the steps that put the new file in place; each removal waits on its own.
     Patience patience_;
 };
 }  // namespace
@@ -382,18 +471,7 @@ void WriteFileWhole(const std::wstring& path, const std::function<void(const Byt
 
     File out;
     out.reset(CreateNew(target));
-    if (out.ok()) {
-        // Nothing stood here: written in place, and deleted again should the writing fail.
-        try {
-            WriteContent(out, produce);
-            if (!out.close()) Fail(GetLastError());
-        } catch (...) {
-            out.close();
-            DeleteFileW(target.c_str());
-            throw;
-        }
-        return;
-    }
+    if (out.ok()) return WriteInPlace(out, target, produce);
     if (const DWORD error = GetLastError(); !Exists(error)) Fail(error);
 
     // A file stands here: it stays as it is until a complete new one, on the disk, replaces it.

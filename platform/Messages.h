@@ -26,5 +26,16 @@ inline constexpr wchar_t kDevicePath[] = L"The path names a device, not a file i
 // beside the path.
 inline std::wstring PictureLeftAt(const std::wstring& file) { return L" The new picture is in '" + file + L"'."; }
 inline std::wstring OldFileLeftAt(const std::wstring& file) { return L" The old file is in '" + file + L"'."; }
+// A file of the save's own that could not be removed: what was written before the failure, a copy of
+// the old file, or the old file itself once the new picture has taken its place.
+inline std::wstring UnfinishedLeftAt(const std::wstring& file) {
+    return L" An unfinished copy of the new picture is left in '" + file + L"'.";
+}
+inline std::wstring OldFileCopyLeftAt(const std::wstring& file) {
+    return L" A copy of the old file is left in '" + file + L"'.";
+}
+inline std::wstring PlacedOldFileLeftAt(const std::wstring& file) {
+    return L" The new picture is in place, but the old file is still in '" + file + L"'.";
+}
 
 }  // namespace platform::messages

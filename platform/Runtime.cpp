@@ -10,6 +10,7 @@
 #include "Runtime.h"
 
 #include "Form.h"
+#include "MessageText.h"
 #include "Program.h"
 
 namespace platform {
@@ -29,7 +30,8 @@ int MsgBox(const std::wstring& prompt, unsigned style, const std::wstring& title
     // With no form on the screen every window of the program waits (task-modal).
     const HWND owner = WorkingForm();
     const ModalScope others(owner);
-    return MessageBoxW(owner, prompt.c_str(), title.empty() ? Program().title : title.c_str(),
+    // A word wider than the monitor, such as a long path, is shortened for the box alone.
+    return MessageBoxW(owner, FitPromptToMonitor(prompt, owner).c_str(), title.empty() ? Program().title : title.c_str(),
                        style | (owner ? MB_APPLMODAL : MB_TASKMODAL));
 }
 

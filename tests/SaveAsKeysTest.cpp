@@ -6,6 +6,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "output/frmFile.h"
 #include "tests/Fixtures.h"
@@ -98,6 +99,77 @@ TEST(SaveAsKeys, EnterInTheFileListWithNoFileChosenPressesOK) {
         << "the OK handler asked about the text box's path";
     EXPECT_EQ(main.cmdSave.Tag(), L"");
     EXPECT_EQ(test::ReadFileBytes(tmp / L"a.bmp"), "old");
+}
+
+// Where Tab takes the focus, in the tab order from the drive list, and which button then looks like
+// the default one: OK wherever the focus is, except on Cancel, which then has the look, as in every
+// Windows dialog.
+struct FocusStop {
+    const char* name;
+    const platform::Control& (*control)(const frmFile&);
+    bool okLooksDefault;
+};
+const FocusStop kFocusStops[] = {
+    {"folder_list", [](const frmFile& d) -> const platform::Control& { return d.DirFile; }, true},
+    {"file_list", [](const frmFile& d) -> const platform::Control& { return d.filFile; }, true},
+    {"ok", [](const frmFile& d) -> const platform::Control& { return d.cmdOK; }, true},
+    {"text_box", [](const frmFile& d) -> const platform::Control& { return d.txtFile; }, true},
+    {"cancel", [](const frmFile& d) -> const platform::Control& { return d.cmdCancel; }, false},
+    {"drive_list", [](const frmFile& d) -> const platform::Control& { return d.drvFile; }, true},
+};
+
+LONG ButtonType(const platform::CommandButton& b) { return GetWindowLongW(b.hWnd(), GWL_STYLE) & BS_TYPEMASK; }
+
+TEST(SaveAsKeys, OKKeepsTheDefaultLookWhereverTheFocusIsAndEnterPressesIt) {
+    test::TempDir tmp;
+    test::CurrentDirectory cd(tmp.path());
+    test::Neighbour neighbour;  // keys go to the foreground, which another program could hold
+    frmCapture& main = test::StartMainWindow();
+    test::MessageBoxWatcher ask(texts::kConfirmNameTitle, IDNO, {}, true);
+    std::vector<std::string> wrong;
+    test::ModalScript script({
+        [&] {
+            frmFile& d = *platform::Loaded<frmFile>();
+            ASSERT_EQ(GetFocus(), d.drvFile.hWnd());
+            ASSERT_EQ(ButtonType(d.cmdOK), BS_DEFPUSHBUTTON);
+            test::Settle(100);
+            // The button as it looks with the default look and without the focus.
+            const test::Pixels defaultLook = test::ClientPixels(d.cmdOK.hWnd());
+            for (const FocusStop& stop : kFocusStops) {
+                const HWND to = stop.control(d).hWnd();
+                if (!Keys(d, {VK_TAB}, [&] { return GetFocus() == to; })) {
+                    wrong.push_back(std::string(stop.name) + ": Tab did not reach it");
+                    continue;
+                }
+                const LONG ok = stop.okLooksDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+                const LONG cancel = stop.okLooksDefault ? BS_PUSHBUTTON : BS_DEFPUSHBUTTON;
+                if (ButtonType(d.cmdOK) != ok || ButtonType(d.cmdCancel) != cancel)
+                    wrong.push_back(std::string(stop.name) + ": OK " + std::to_string(ButtonType(d.cmdOK)) +
+                                    ", Cancel " + std::to_string(ButtonType(d.cmdCancel)));
+                if (to == d.cmdOK.hWnd()) continue;  // the focus is drawn on it too
+                const bool looksAsAtFirst = test::RunUntil(
+                    [&] { return (test::ClientPixels(d.cmdOK.hWnd()) == defaultLook) == stop.okLooksDefault; }, 2000);
+                if (!looksAsAtFirst) wrong.push_back(std::string(stop.name) + ": OK's pixels");
+            }
+            // On to Cancel, then a click into the text box, which no dialog key is part of.
+            ASSERT_TRUE(Keys(d, {VK_TAB, VK_TAB, VK_TAB, VK_TAB, VK_TAB},
+                             [&] { return GetFocus() == d.cmdCancel.hWnd(); }));
+            test::ClickAt(d.txtFile.hWnd(), 4, 4);
+            ASSERT_TRUE(test::RunUntil([&] { return GetFocus() == d.txtFile.hWnd(); }));
+            if (ButtonType(d.cmdOK) != BS_DEFPUSHBUTTON || ButtonType(d.cmdCancel) != BS_PUSHBUTTON)
+                wrong.push_back("text_box_clicked: OK " + std::to_string(ButtonType(d.cmdOK)) + ", Cancel " +
+                                std::to_string(ButtonType(d.cmdCancel)));
+            // A name typed there, and Enter.
+            d.txtFile.SetText(tmp / L"shot.bmp");
+            Keys(d, {VK_RETURN}, [&] { return !platform::Loaded<frmFile>() || ask.count() > 0; });
+        },
+    });
+    main.M_F_SAVE_Click();
+
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(wrong, std::vector<std::string>{});
+    EXPECT_EQ(ask.count(), 0) << ask.text();
+    EXPECT_EQ(main.cmdSave.Tag(), tmp / L"shot.bmp") << "Enter in the text box pressed OK";
 }
 
 }  // namespace

@@ -68,6 +68,37 @@ public:
     ~Faults() { platform::SimulateReplaceFaults(nullptr); }
 };
 
+// Whether `shown` is `full` with, at most, a middle run of some of its words given as "...": every
+// word keeps its beginning and its end, and the words, blanks and order are those of `full`.
+testing::AssertionResult ShortenedFrom(const std::wstring& shown, const std::wstring& full) {
+    auto words = [](const std::wstring& s) {
+        std::vector<std::wstring> w{L""};
+        for (wchar_t ch : s) {
+            if (ch == L' ' || ch == L'\n') {
+                w.push_back(std::wstring(1, ch));
+                w.push_back(L"");
+            } else {
+                w.back() += ch;
+            }
+        }
+        return w;
+    };
+    const auto a = words(shown), b = words(full);
+    if (a.size() != b.size()) return testing::AssertionFailure() << "other words than the message's";
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        const size_t dots = a[i].find(L"...");
+        if (dots == std::wstring::npos)
+            return testing::AssertionFailure() << "word " << i << " changed: " << testing::PrintToString(a[i]);
+        const std::wstring head = a[i].substr(0, dots), tail = a[i].substr(dots + 3);
+        if (head.size() + tail.size() >= b[i].size() || b[i].compare(0, head.size(), head) != 0 ||
+            b[i].compare(b[i].size() - tail.size(), tail.size(), tail) != 0)
+            return testing::AssertionFailure() << "word " << i << " is not the message's shortened in its middle: "
+                                               << testing::PrintToString(a[i]);
+    }
+    return testing::AssertionSuccess();
+}
+
 TEST(SaveImage, WholePictureModeWritesTheWholePicturePixelForPixel) {
     test::TempDir tmp;
     frmCapture& f = test::StartMainWindow();
@@ -154,6 +185,9 @@ const FailureCase kFailures[] = {
      },
      ERROR_DISK_FULL, nullptr,
      [](platform::ReplaceStep s, const std::wstring&) { return s == platform::ReplaceStep::Flush ? ERROR_DISK_FULL : 0ul; }},
+    // Where no file stood, the new one is flushed before the save is done.
+    {"flush_fails_where_no_file_stood", L"new.bmp", [](const test::TempDir&) {}, ERROR_DISK_FULL, nullptr,
+     [](platform::ReplaceStep s, const std::wstring&) { return s == platform::ReplaceStep::Flush ? ERROR_DISK_FULL : 0ul; }},
     {"move_fails_where_replace_is_missing", L"old.bmp",
      [](const test::TempDir& t) { WriteOld(t, L"old.bmp", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM); },
      ERROR_SHARING_VIOLATION, nullptr,
@@ -236,7 +270,15 @@ TEST_P(SaveImageFailure, BeepsReportsThePathAndTheCauseResetsTheSelectionAndLeav
     EXPECT_TRUE(beepedFirst) << "one beep, before the message";
     EXPECT_EQ(platform::BeepCount(), beeps + 1);
     const std::wstring description = c.description ? c.description : platform::SystemErrorText(c.error);
-    EXPECT_EQ(box.text(), texts::CannotWrite(path, description));
+    const std::wstring prompt = texts::CannotWrite(path, description);
+    if (std::wstring(c.path) == kLongName) {
+        // Wider than the screen: the box shortens the path in its middle, its file name whole.
+        EXPECT_TRUE(ShortenedFrom(box.text(), prompt));
+        EXPECT_NE(box.text(), prompt);
+        EXPECT_NE(box.text().find(L"...\\picture.bmp'." + description), std::wstring::npos) << "the name whole";
+    } else {
+        EXPECT_EQ(box.text(), prompt);
+    }
     EXPECT_TRUE(box.hasIcon(IDI_EXCLAMATION));
     EXPECT_EQ(box.buttons(), std::vector<int>{IDOK});
     EXPECT_EQ(f.startX | f.startY | f.endX | f.endY, 0);
@@ -446,6 +488,160 @@ TEST_P(SaveImageScanner, TheSaveWaitsForAMomentThenSucceedsOrFailsKeepingTheOldF
 INSTANTIATE_TEST_SUITE_P(Cases, SaveImageScanner, testing::ValuesIn(kScanners),
                          test::CaseName());
 
+// The replace fails and the new file has left the name beside the path: whether it stands at the
+// path is told by what file it is, not by its size. The old file is a picture of the same size, as
+// every save of one screen gives.
+struct GoneCase {
+    const char* name;
+    // Done to the new file, as the replace runs, before it fails with the error this returns.
+    unsigned long (*act)(const std::wstring& newFile, const std::wstring& path);
+    bool saved;
+};
+// Test names carry the case's name, not its bytes.
+void PrintTo(const GoneCase& c, std::ostream* os) { *os << c.name; }
+
+const GoneCase kGone[] = {
+    // Taken away by somebody else, as a scanner's quarantine does: the replace itself finds it gone.
+    {"taken_away_by_a_scanner",
+     [](const std::wstring& newFile, const std::wstring&) {
+         EXPECT_TRUE(DeleteFileW(newFile.c_str()));
+         return 0ul;
+     },
+     false},
+    // Put in place by a replace that reports a failure all the same.
+    {"in_place_though_the_replace_failed",
+     [](const std::wstring& newFile, const std::wstring& path) {
+         EXPECT_TRUE(MoveFileExW(newFile.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING));
+         return static_cast<unsigned long>(ERROR_GEN_FAILURE);
+     },
+     true},
+};
+
+class SaveImageNewFileGone : public testing::TestWithParam<GoneCase> {};
+
+TEST_P(SaveImageNewFileGone, TheSaveSucceedsOnlyWhenTheNewFileItselfIsAtThePath) {
+    const GoneCase& c = GetParam();
+    test::TempDir tmp;
+    const std::wstring path = tmp / L"old.bmp";
+    // The old picture: the same picture's file, its last pixel changed, so of the same size.
+    SaveWholePicture(path, nullptr);
+    std::string old = test::ReadFileBytes(path);
+    ASSERT_GT(old.size(), 54u);
+    old.back() = static_cast<char>(~old.back());
+    tmp.write(L"old.bmp", old);
+    const auto namesBefore = tmp.names();
+
+    test::MessageBoxWatcher box(texts::kProductTitle, IDOK);
+    int replaces = 0;
+    const test::Pixels picture = SaveWholePicture(path, [&](platform::ReplaceStep s, const std::wstring& file) {
+        if (s != platform::ReplaceStep::Replace || replaces++) return 0ul;
+        return c.act(file, path);
+    });
+    ASSERT_GE(replaces, 1) << "the replace ran";
+
+    EXPECT_EQ(tmp.names(), namesBefore) << "nothing beside the path";
+    if (c.saved) {
+        EXPECT_FALSE(box.seen()) << box.text();
+        EXPECT_EQ(test::ReadBmp(path), picture);
+    } else {
+        ASSERT_TRUE(box.seen()) << "the old picture is at the path: the save must not pass for done";
+        EXPECT_EQ(box.text(), texts::CannotWrite(path, platform::SystemErrorText(ERROR_FILE_NOT_FOUND)));
+        EXPECT_EQ(test::ReadFileBytes(path), old);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveImageNewFileGone, testing::ValuesIn(kGone),
+                         test::CaseName());
+
+// Another program opens a file of the save's own, not sharing its deletion, just as the save is to
+// remove it, and keeps it past any wait: the save fails and its message names the file, which
+// holds what the case says. A removal waits on its own, however long the steps before it waited.
+struct RemovalCase {
+    const char* name;
+    bool oldFileThere;
+    DWORD flushError;  // the full disk, as the tests have it: 0 when the flush goes through
+    bool replaceWaitsItsSecond;  // the replace meets a moment, then takes longer than its wait
+    bool holdForGood;            // else the holder lets go when the removal tries again
+    // The message's words after the description, for the file held; empty when the save succeeds.
+    std::wstring (*left)(const std::wstring& file);
+    const char* heldHolds;  // "old", "new" (the new picture) or "part" (what was written of it)
+};
+// Test names carry the case's name, not its bytes.
+void PrintTo(const RemovalCase& c, std::ostream* os) { *os << c.name; }
+
+const RemovalCase kRemovals[] = {
+    {"backup_of_the_old_file_once_the_new_one_is_in_place", true, 0, false, true,
+     platform::messages::PlacedOldFileLeftAt, "old"},
+    {"new_file_beside_after_the_disk_filled", true, ERROR_DISK_FULL, false, true,
+     platform::messages::UnfinishedLeftAt, "part"},
+    {"new_file_at_the_path_after_the_disk_filled", false, ERROR_DISK_FULL, false, true,
+     platform::messages::UnfinishedLeftAt, "part"},
+    {"backup_let_go_of_after_the_replace_used_up_its_own_wait", true, 0, true, false, nullptr, ""},
+};
+
+class SaveImageRemoval : public testing::TestWithParam<RemovalCase> {};
+
+TEST_P(SaveImageRemoval, AFileThatCannotBeRemovedIsNamedInTheMessage) {
+    const RemovalCase& c = GetParam();
+    test::TempDir tmp;
+    const std::wstring path = tmp / L"shot.bmp";
+    if (c.oldFileThere) WriteOld(tmp, L"shot.bmp", FILE_ATTRIBUTE_ARCHIVE);
+    std::unique_ptr<test::HeldFile> holder;
+    std::wstring held;
+    int replaces = 0, removals = 0;
+    test::MessageBoxWatcher box(texts::kProductTitle, IDOK);
+    const test::Pixels picture = SaveWholePicture(path, [&](platform::ReplaceStep s, const std::wstring& file) {
+        using S = platform::ReplaceStep;
+        if (s == S::Flush) return static_cast<unsigned long>(c.flushError);
+        if (s == S::Replace && c.replaceWaitsItsSecond && replaces++ < 2) {
+            // A moment of another program's, then a replace that lasts longer than the wait for it.
+            if (replaces == 1) return static_cast<unsigned long>(ERROR_SHARING_VIOLATION);
+            Sleep(1100);
+        }
+        if (s == S::Remove && removals++ == 0) {
+            held = file;
+            holder = std::make_unique<test::HeldFile>(file, 60000, false);
+        } else if (s == S::Remove && !c.holdForGood && holder) {
+            holder.reset();
+        }
+        return 0ul;
+    });
+    ASSERT_FALSE(held.empty()) << "a removal was made";
+    const std::wstring heldName = held.substr(held.find_last_of(L'\\') + 1);
+
+    if (!c.left) {
+        EXPECT_FALSE(box.seen()) << box.text();
+        EXPECT_GT(removals, 1) << "the removal waited for the holder";
+        EXPECT_EQ(test::ReadBmp(path), picture);
+        EXPECT_EQ(tmp.names(), std::vector<std::wstring>{L"shot.bmp"}) << "nothing beside it";
+        return;
+    }
+    ASSERT_TRUE(box.seen()) << "a file of the save's own stays: the save must say so";
+    EXPECT_EQ(box.text(), texts::CannotWrite(path, platform::SystemErrorText(c.flushError ? c.flushError
+                                                                                        : ERROR_SHARING_VIOLATION) +
+                                                         c.left(tmp / heldName)));
+    // What each file holds: the held one as the case says, the path the new picture or the old one.
+    const std::string heldHolds = c.heldHolds;
+    if (heldHolds == "old") {
+        EXPECT_EQ(test::ReadFileBytes(tmp / heldName), "an old picture");
+    } else {
+        EXPECT_EQ(test::ReadBmp(tmp / heldName), picture) << "written whole, not flushed";
+    }
+    if (c.flushError && c.oldFileThere) {
+        EXPECT_EQ(test::ReadFileBytes(path), "an old picture");
+    } else if (!c.flushError) {
+        EXPECT_EQ(test::ReadBmp(path), picture);
+    }
+    std::vector<std::wstring> names{L"shot.bmp"};
+    if (heldName != L"shot.bmp") names.push_back(heldName);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(tmp.names(), names) << "no file but the path and the one named";
+    holder.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveImageRemoval, testing::ValuesIn(kRemovals),
+                         test::CaseName());
+
 // A directory where files may be changed but none made, set up outside the program (as root under
 // Wine that takes the immutable flag: e2e/save_no_create_dir.sh). Replacing a file there cannot be
 // done safely, so it is refused with the message and the old file stays as it was.
@@ -468,6 +664,88 @@ TEST(SaveImageNoCreateDirectory, ReplacingAFileThereFailsWithTheMessageAndKeepsT
     EXPECT_EQ(box.text(), texts::CannotWrite(path, platform::SystemErrorText(ERROR_ACCESS_DENIED)));
     EXPECT_EQ(test::ReadFileBytes(path), before);
 }
+
+// The screen at another size for the length of a test, as the display settings make it.
+class ScreenAtSize {
+public:
+    ScreenAtSize(int width, int height)
+        : widthBefore_(GetSystemMetrics(SM_CXSCREEN)), heightBefore_(GetSystemMetrics(SM_CYSCREEN)) {
+        DEVMODEW mode{};
+        mode.dmSize = sizeof mode;
+        mode.dmPelsWidth = static_cast<DWORD>(width);
+        mode.dmPelsHeight = static_cast<DWORD>(height);
+        mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+        changed_ = ChangeDisplaySettingsW(&mode, CDS_FULLSCREEN) == DISP_CHANGE_SUCCESSFUL;
+        test::Settle(200);
+    }
+    ~ScreenAtSize() {
+        if (!changed_) return;
+        ChangeDisplaySettingsW(nullptr, 0);
+        test::Settle(200);
+        EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), widthBefore_) << "the screen is put back for the tests after";
+        EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), heightBefore_);
+    }
+    ScreenAtSize(const ScreenAtSize&) = delete;
+    ScreenAtSize& operator=(const ScreenAtSize&) = delete;
+    bool changed() const { return changed_; }
+
+private:
+    const int widthBefore_, heightBefore_;
+    bool changed_ = false;
+};
+
+// A path in directories that do not exist, of `length` characters, ending in a file name.
+std::wstring MissingPathOfLength(const test::TempDir& t, size_t length) {
+    std::wstring path = t.path();
+    const std::wstring name = L"\\picture.bmp";
+    while (path.size() + name.size() < length) {
+        const size_t part = std::min<size_t>(100, length - path.size() - name.size());
+        path += L"\\" + std::wstring(part - 1, static_cast<wchar_t>(L'a' + path.size() % 26));
+    }
+    return path + name;
+}
+
+// A failed save's message for a long path fits the monitor, wherever it is read: the path is
+// shortened in its middle, its file name whole, and every other word is as it was.
+class SaveImageLongPathMessage : public testing::TestWithParam<size_t> {};
+
+TEST_P(SaveImageLongPathMessage, FitsTheMonitorWithItsWordsInTheirOrder) {
+    const ScreenAtSize screen(1280, 1024);
+    ASSERT_TRUE(screen.changed());
+    ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
+    test::TempDir tmp;
+    const std::wstring path = MissingPathOfLength(tmp, GetParam());
+    ASSERT_EQ(path.size(), GetParam());
+    frmCapture& f = test::StartMainWindow();
+    RECT box{}, text{}, monitor{};
+    test::MessageBoxWatcher watcher(texts::kProductTitle, IDOK, [&] {
+        const HWND b = FindWindowW(L"#32770", texts::kProductTitle);
+        GetWindowRect(b, &box);
+        GetWindowRect(GetDlgItem(b, 0xFFFF), &text);
+        MONITORINFO m{};
+        m.cbSize = sizeof m;
+        GetMonitorInfoW(MonitorFromWindow(b, MONITOR_DEFAULTTONEAREST), &m);
+        monitor = m.rcMonitor;
+    });
+    auto script = Accept(path);
+    f.M_F_SAVE_Click();
+    ASSERT_TRUE(script.finished());
+    ASSERT_TRUE(watcher.seen());
+
+    const std::wstring full = texts::CannotWrite(path, platform::SystemErrorText(ERROR_PATH_NOT_FOUND));
+    EXPECT_TRUE(ShortenedFrom(watcher.text(), full));
+    EXPECT_EQ(watcher.text().rfind(L"Can not write '" + tmp.path().substr(0, 3), 0), 0u);
+    EXPECT_NE(watcher.text().find(L"\\picture.bmp'."), std::wstring::npos) << "the file name whole";
+    EXPECT_EQ(monitor.right - monitor.left, 1280);
+    for (const RECT& r : {box, text}) {
+        EXPECT_GE(r.left, monitor.left);
+        EXPECT_GE(r.top, monitor.top);
+        EXPECT_LE(r.right, monitor.right);
+        EXPECT_LE(r.bottom, monitor.bottom);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, SaveImageLongPathMessage, testing::Values(size_t{187}, size_t{2000}));
 
 // The ways to leave the dialog without a path.
 struct CancelCase {
