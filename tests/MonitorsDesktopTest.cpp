@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "tests/fixtures/Monitors.h"
+#include "tests/fixtures/Neighbour.h"
 
 namespace {
 
@@ -30,6 +31,31 @@ TEST(MonitorsDesktop, HasANegativeOriginAndCornersNoMonitorCovers) {
                          POINT{v.right - 1, v.bottom - 1}})
         uncovered += !test::OnAMonitor(asked, corner.x, corner.y);
     EXPECT_GE(uncovered, 2);
+}
+
+TEST(MonitorsDesktop, NeighbourPaintsThePatternOnEveryMonitor) {
+    ASSERT_GE(test::AskedMonitors().size(), 2u);
+    const test::Neighbour neighbour;
+    ASSERT_TRUE(neighbour.started());
+    const RECT v = test::VirtualScreen();
+    const RECT whole = test::Neighbour::WholeScreen();
+    EXPECT_TRUE(EqualRect(&v, &whole));
+    const RECT place = neighbour.place();
+    EXPECT_TRUE(EqualRect(&place, &v));
+    // What no monitor shows is not the neighbour's to paint: only the monitors are compared here.
+    const test::Pixels screen = test::OnScreen(v);
+    const std::vector<RECT> monitors = test::MonitorPlaces();
+    int wrong = 0, compared = 0;
+    for (int y = 0; y < screen.height; ++y)
+        for (int x = 0; x < screen.width; ++x)
+            if (test::OnAMonitor(monitors, v.left + x, v.top + y)) {
+                ++compared;
+                wrong += (screen.at(x, y) & 0xFFFFFF) != test::PatternPixel(v.left + x, v.top + y);
+            }
+    EXPECT_EQ(wrong, 0);
+    long area = 0;
+    for (const RECT& m : monitors) area += (m.right - m.left) * (m.bottom - m.top);
+    EXPECT_EQ(compared, area);
 }
 
 TEST(MonitorsDesktop, TellsTheTestItsXDisplay) {
