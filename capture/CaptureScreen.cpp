@@ -17,6 +17,16 @@ void frmCapture::CaptureScreen() {
     // Ticks wait until the picture is taken: the countdown's end must not start a second capture
     // inside this one, from its message box.
     const Timer::Hold ticksWait(Timer1);
+    // The desktop as it is now: monitors may have come, gone or changed size since the last look.
+    // The display and its scroll ranges follow before the selection is reset.
+    Screen::Read();
+    const auto across = static_cast<float>(Screen::Width() / Screen::TwipsPerPixelX());
+    const auto down = static_cast<float>(Screen::Height() / Screen::TwipsPerPixelY());
+    if (across != picDisplay.Width() || down != picDisplay.Height()) {
+        picDisplay.SetWidth(across);
+        picDisplay.SetHeight(down);
+        Form_Resize();
+    }
     ResetSelection();
     // Every window of the program leaves the screen, and the copy waits until it really has; keys
     // and commands given meanwhile wait for the end.
@@ -40,17 +50,21 @@ void frmCapture::CaptureScreen() {
         CloseClipboard();
         const int width = static_cast<int>(RoundEven(Screen::Width() / Screen::TwipsPerPixelX()));
         const int height = static_cast<int>(RoundEven(Screen::Height() / Screen::TwipsPerPixelY()));
+        // The picture's (0, 0) is the desktop's top-left, left of or above the primary's with a monitor there.
+        const POINT o = Screen::Origin();
+        const RECT block{o.x, o.y, o.x + width, o.y + height};
         // The copy covers its block of the image: only the rest is cleared to the background first.
         picDisplay.SetPicture(ClipboardGetData(CF_PALETTE), {width, height});
         palette.reset();
         // A copy the system refused in part: what it did not copy shows the background, as always.
         auto rows = [&](int top, int bottom) {
-            return CopyScreen(picDisplay.hDC(), {0, top}, screen.get(), {0, top, width, bottom});
+            return CopyScreen(picDisplay.hDC(), {0, top - o.y}, screen.get(), {o.x, top, block.right, bottom});
         };
-        if (!away.Copy({0, 0, width, height}, picDisplay.hDC(), rows)) {
+        if (!away.Copy(block, picDisplay.hDC(), rows)) {
             picDisplay.SetPicture(Picture::Empty());
-            rows(0, height);
+            rows(block.top, block.bottom);
         }
+        BlackenOffMonitors(picDisplay.hDC(), block);
         GdiFlush();
     }
 }

@@ -7,6 +7,7 @@
 #include "Metrics.h"
 #include "Numbers.h"
 #include "Runtime.h"
+#include "Screen.h"
 #include "ScreenUpdate.h"
 #include "SystemFunction.h"
 
@@ -177,14 +178,28 @@ void Form::createWindow() {
     // only pop-ups above their owners and hand activation back to them.
     HWND owner = WorkingForm();
     if (!owner && !loadedForms.empty()) owner = loadedForms.front()->hWnd();
-    createOwn(exStyle(), style() | (owner ? WS_POPUP : 0), design_.caption, toPixels(design_.place.left),
-              toPixels(design_.place.top), size.cx, size.cy, owner, menuBar_);
+    // At its stored place, unless no monitor's work area holds it all: a window off the screen cannot
+    // be reached.
+    const LONG left = toPixels(design_.place.left), top = toPixels(design_.place.top);
+    const RECT place = OpenWithinWorkArea({left, top, left + size.cx, top + size.cy});
+    createOwn(exStyle(), style() | (owner ? WS_POPUP : 0), design_.caption, place.left, place.top, size.cx, size.cy,
+              owner, menuBar_);
     if (!hWnd()) return;
     if (const int dpi = WindowDpi(hWnd()); dpi != dpi_) {
         dpi_ = dpi;
         size = designedOuterSize();
-        SetWindowPos(hWnd(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const RECT sized = OpenWithinWorkArea({place.left, place.top, place.left + size.cx, place.top + size.cy});
+        SetWindowPos(hWnd(), nullptr, sized.left, sized.top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     }
+}
+
+void Form::keepOnTheScreen() {
+    // Minimized windows stand beyond every monitor on purpose.
+    if (!hWnd() || IsIconic(hWnd())) return;
+    const RECT r = OuterRect(hWnd());
+    const RECT kept = KeepOnAWorkArea(r);
+    if (!EqualRect(&kept, &r))
+        SetWindowPos(hWnd(), nullptr, kept.left, kept.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Form::createControls() {
@@ -481,6 +496,10 @@ LRESULT Form::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
                                       : LOWORD(lp) != laidOutFor_.cx || HIWORD(lp) != laidOutFor_.cy))
                 raiseResize();
             return 0;
+        case WM_DISPLAYCHANGE:
+            // A monitor went or changed: a window left on none is brought to one that exists.
+            keepOnTheScreen();
+            return defaultProc(msg, wp, lp);
         case kDpiChanged:
             // Away from the screen for a capture, the window comes back where it was: it keeps its layout.
             if (OffScreen::UnderWay()) return 0;

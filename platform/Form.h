@@ -113,6 +113,8 @@ private:
     // The steps of create(): the menu bar from the menu entries, the window placed at its DPI, the controls.
     void buildMenuBar();
     void createWindow();
+    // Brings the window back onto a monitor when the monitors changed and it stands on none.
+    void keepOnTheScreen();
     void createControls();
     void createControl(Control* c);
     // The window's outer size as designed, at its DPI.
