@@ -16,16 +16,27 @@ struct Simulated {
     double tpp = 0;
 } sim;
 
-std::optional<RECT> desktop;  // as last read
+// The monitors and the rectangle around them, as last read.
+struct Seen {
+    std::vector<RECT> monitors;
+    RECT desktop{};
+};
+std::optional<Seen> last;
 std::optional<std::vector<RECT>> simulatedAreas;
 
 double TwipsPerPixel(int axis) {
     return sim.w ? sim.tpp : 1440.0 / SystemDpi(axis);
 }
 
-const RECT& Desktop() {
-    if (!desktop) Screen::Read();
-    return *desktop;
+const Seen& Last() {
+    if (!last) Screen::Read();
+    return *last;
+}
+const RECT& Desktop() { return Last().desktop; }
+
+BOOL CALLBACK AddPlace(HMONITOR, HDC, LPRECT place, LPARAM lp) {
+    reinterpret_cast<std::vector<RECT>*>(lp)->push_back(*place);
+    return TRUE;
 }
 
 BOOL CALLBACK AddMonitor(HMONITOR m, HDC, LPRECT, LPARAM lp) {
@@ -91,16 +102,23 @@ double Screen::Height() { return (sim.h ? sim.h : Desktop().bottom - Desktop().t
 POINT Screen::Origin() { return sim.w ? POINT{0, 0} : POINT{Desktop().left, Desktop().top}; }
 
 void Screen::Read() {
-    const int x = GetSystemMetrics(SM_XVIRTUALSCREEN), y = GetSystemMetrics(SM_YVIRTUALSCREEN);
-    desktop = RECT{x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN), y + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    // The virtual screen is the rectangle around every monitor. One enumeration gives both: under
+    // Wine each of the four metrics of the virtual screen costs as much as the whole enumeration.
+    Seen now;
+    EnumDisplayMonitors(nullptr, nullptr, AddPlace, reinterpret_cast<LPARAM>(&now.monitors));
+    for (const RECT& m : now.monitors) UnionRect(&now.desktop, &now.desktop, &m);
+    if (now.monitors.empty()) now.desktop = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    last = std::move(now);
 }
 
 void BlackenOffMonitors(HDC target, const RECT& block) {
     Region off(CreateRectRgnIndirect(&block));
-    for (const MONITORINFO& m : Monitors()) {
-        Region on(CreateRectRgnIndirect(&m.rcMonitor));
-        CombineRgn(off.get(), off.get(), on.get(), RGN_DIFF);
+    int kind = SIMPLEREGION;
+    for (const RECT& m : Last().monitors) {
+        Region on(CreateRectRgnIndirect(&m));
+        kind = CombineRgn(off.get(), off.get(), on.get(), RGN_DIFF);
     }
+    if (kind == NULLREGION) return;
     OffsetRgn(off.get(), -block.left, -block.top);
     FillRgn(target, off.get(), static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 }

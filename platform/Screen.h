@@ -18,15 +18,16 @@ struct Screen {
     // The desktop's top-left pixel in screen coordinates: left of or above the primary's (0, 0) when a
     // monitor stands there.
     static POINT Origin();
-    // Reads the desktop again: monitors may have come, gone or changed their resolution since.
+    // Reads the desktop again, every monitor: they may have come, gone or changed their resolution since.
     static void Read();
 
     // Tests stand in another screen, at the primary's top-left; pass zero pixels to go back to the real one.
     static void Simulate(int widthPixels, int heightPixels, double twipsPerPixel);
 };
 
-// Paints black every pixel of the block `block` of the screen that no monitor shows, in `target`,
-// which holds the screen's pixel (x, y) at (x - block.left, y - block.top). Between monitors of
+// Paints black every pixel of the block `block` of the screen that no monitor shows (the monitors as
+// Screen last read them), in `target`, which holds the screen's pixel (x, y) at (x - block.left,
+// y - block.top). Between monitors of
 // different sizes the system's copy gives whatever it has there, which is no picture of anything.
 void BlackenOffMonitors(HDC target, const RECT& block);
 
