@@ -7,7 +7,8 @@
 # scripts/env.sh gives the layout), Wine there without a virtual desktop, in a prefix of its own.
 # Extra arguments go to ctest, e.g. -R Selection.
 #   VISTREL_TEST_DPI      one pass alone, at this DPI
-#   VISTREL_TEST_DESKTOPS desktops for all passes together (default: two per core)
+#   VISTREL_TEST_DESKTOPS desktops for all passes together (default: two per core), besides the
+#                         desktops of several monitors
 #   VISTREL_TEST_TIMEOUT  seconds for a whole pass (default 1500); VISTREL_CTEST_TIMEOUT for a test
 #                         without a TIMEOUT of its own (default 300)
 set -euo pipefail
