@@ -16,19 +16,26 @@
 
 namespace {
 
-// Copies the whole screen as plainly as Win32 allows: the floor under any capture.
+// The virtual screen, every monitor: what a capture copies. On one monitor, the primary.
+RECT Desktop() {
+    const int x = GetSystemMetrics(SM_XVIRTUALSCREEN), y = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return {x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN), y + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+// Copies the whole desktop as plainly as Win32 allows, in one BitBlt: the floor under any capture.
 class BareCopy {
 public:
-    BareCopy() : target_(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)) {}
+    BareCopy() : from_(Desktop()), target_(from_.right - from_.left, from_.bottom - from_.top) {}
     void operator()() const {
         HWND desktop = GetDesktopWindow();
         HDC screen = GetDC(desktop);
-        BitBlt(target_.dc(), 0, 0, target_.width(), target_.height(), screen, 0, 0, SRCCOPY);
+        BitBlt(target_.dc(), 0, 0, target_.width(), target_.height(), screen, from_.left, from_.top, SRCCOPY);
         GdiFlush();
         ReleaseDC(desktop, screen);
     }
 
 private:
+    RECT from_;
     platform::Bitmap target_;
 };
 

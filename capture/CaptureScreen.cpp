@@ -27,6 +27,16 @@ void frmCapture::CaptureScreen() {
     // Ticks wait until the picture is taken: the countdown's end must not start a second capture
     // inside this one, from its message box.
     const Timer::Hold ticksWait(Timer1);
+    // The desktop as it is now: monitors may have come, gone or changed size since the last look.
+    // The display and its scroll ranges follow before the selection is reset.
+    Screen::Read();
+    const auto across = static_cast<float>(Screen::Width() / Screen::TwipsPerPixelX());
+    const auto down = static_cast<float>(Screen::Height() / Screen::TwipsPerPixelY());
+    if (across != picDisplay.Width() || down != picDisplay.Height()) {
+        picDisplay.SetWidth(across);
+        picDisplay.SetHeight(down);
+        Form_Resize();
+    }
     ResetSelection();
     // The main window leaves the screen, and the copy waits until it really has; keys and commands
     // given meanwhile wait for the end. The program's other windows stay, and are in the picture.
@@ -51,15 +61,19 @@ void frmCapture::CaptureScreen() {
         CloseClipboard();
         const int width = static_cast<int>(RoundEven(Screen::Width() / Screen::TwipsPerPixelX()));
         const int height = static_cast<int>(RoundEven(Screen::Height() / Screen::TwipsPerPixelY()));
+        // The picture's (0, 0) is the desktop's top-left, left of or above the primary's with a monitor there.
+        const POINT o = Screen::Origin();
+        const RECT block{o.x, o.y, o.x + width, o.y + height};
         // The copy covers its block of the image: only the rest is cleared to the background first.
         picDisplay.SetPicture(ClipboardGetData(CF_PALETTE), {width, height});
         palette.reset();
-        // One copy of the whole screen, so that the picture is one moment of it. One the system
+        // One copy of the whole desktop, so that the picture is one moment of it. One the system
         // refused leaves the background, as always, not the clipboard's picture.
-        if (!BitBlt(picDisplay.hDC(), 0, 0, width, height, screen.get(), 0, 0, SRCCOPY)) {
+        if (!BitBlt(picDisplay.hDC(), 0, 0, width, height, screen.get(), o.x, o.y, SRCCOPY)) {
             picDisplay.SetPicture(Picture::Empty());
-            BitBlt(picDisplay.hDC(), 0, 0, width, height, screen.get(), 0, 0, SRCCOPY);
+            BitBlt(picDisplay.hDC(), 0, 0, width, height, screen.get(), o.x, o.y, SRCCOPY);
         }
+        BlackenOffMonitors(picDisplay.hDC(), block);
         GdiFlush();
     }
 }

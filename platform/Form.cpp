@@ -11,6 +11,7 @@
 #include "Metrics.h"
 #include "Numbers.h"
 #include "OffScreen.h"
+#include "Screen.h"
 #include "SystemFunction.h"
 
 namespace platform {
@@ -195,13 +196,17 @@ void Form::createWindow() {
     SIZE size = designedOuterSize();
     // Independent of every other window: a modeless form may be covered by the main window and stays
     // on the screen when that is minimized. A modal show gives the form its owner (see Show).
-    createOwn(exStyle(), style(), design_.caption, toPixels(design_.place.left), toPixels(design_.place.top), size.cx,
-              size.cy, nullptr, menuBar_);
+    // At its stored place, unless no monitor's work area holds it all: a window off the screen cannot
+    // be reached.
+    const LONG left = toPixels(design_.place.left), top = toPixels(design_.place.top);
+    const RECT place = OpenWithinWorkArea({left, top, left + size.cx, top + size.cy});
+    createOwn(exStyle(), style(), design_.caption, place.left, place.top, size.cx, size.cy, nullptr, menuBar_);
     if (!hWnd()) return;
     if (const int dpi = WindowDpi(hWnd()); dpi != dpi_) {
         dpi_ = dpi;
         size = designedOuterSize();
-        SetWindowPos(hWnd(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const RECT sized = OpenWithinWorkArea({place.left, place.top, place.left + size.cx, place.top + size.cy});
+        SetWindowPos(hWnd(), nullptr, sized.left, sized.top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
@@ -236,6 +241,15 @@ void Form::passActivationOn() {
         SetForegroundWindow(next);
     else
         SetActiveWindow(next);
+}
+
+void Form::keepOnTheScreen() {
+    // Minimized windows stand beyond every monitor on purpose.
+    if (!hWnd() || IsIconic(hWnd())) return;
+    const RECT r = OuterRect(hWnd());
+    const RECT kept = KeepOnAWorkArea(r);
+    if (!EqualRect(&kept, &r))
+        SetWindowPos(hWnd(), nullptr, kept.left, kept.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Form::createControls() {
@@ -536,6 +550,10 @@ LRESULT Form::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
                                       : LOWORD(lp) != laidOutFor_.cx || HIWORD(lp) != laidOutFor_.cy))
                 raiseResize();
             return 0;
+        case WM_DISPLAYCHANGE:
+            // A monitor went or changed: a window left on none is brought to one that exists.
+            keepOnTheScreen();
+            return defaultProc(msg, wp, lp);
         case kDpiChanged:
             // Away from the screen for a capture, the window comes back where it was, and then takes
             // the new DPI: told again once it is back, with the place the system suggested kept here.

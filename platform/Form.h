@@ -120,6 +120,8 @@ private:
     // The steps of create(): the menu bar from the menu entries, the window placed at its DPI, the controls.
     void buildMenuBar();
     void createWindow();
+    // Brings the window back onto a monitor when the monitors changed and it stands on none.
+    void keepOnTheScreen();
     void createControls();
     // A modal show's owner, made once; activation handed on as an unowned form goes.
     void takeOwner();

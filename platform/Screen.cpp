@@ -1,6 +1,12 @@
-// The screen's size and pixel size in twips, through the real DPI or a size tests simulate.
+// The desktop's size and pixel size in twips, through the real DPI or a size tests simulate;
+// and where a window can be reached by the user.
 #include "Screen.h"
 
+#include <algorithm>
+#include <climits>
+#include <optional>
+
+#include "Gdi.h"
 #include "Metrics.h"
 
 namespace platform {
@@ -10,15 +16,139 @@ struct Simulated {
     double tpp = 0;
 } sim;
 
+// The monitors and the rectangle around them, as last read.
+struct Seen {
+    std::vector<RECT> monitors;
+    RECT desktop{};
+};
+std::optional<Seen> last;
+std::optional<std::vector<RECT>> simulatedAreas;
+
 double TwipsPerPixel(int axis) {
     return sim.w ? sim.tpp : 1440.0 / SystemDpi(axis);
+}
+
+const Seen& Last() {
+    if (!last) Screen::Read();
+    return *last;
+}
+const RECT& Desktop() { return Last().desktop; }
+
+BOOL CALLBACK AddPlace(HMONITOR, HDC, LPRECT place, LPARAM lp) {
+    reinterpret_cast<std::vector<RECT>*>(lp)->push_back(*place);
+    return TRUE;
+}
+
+BOOL CALLBACK AddMonitor(HMONITOR m, HDC, LPRECT, LPARAM lp) {
+    MONITORINFO mi{sizeof mi};
+    if (GetMonitorInfoW(m, &mi)) reinterpret_cast<std::vector<MONITORINFO>*>(lp)->push_back(mi);
+    return TRUE;
+}
+
+std::vector<MONITORINFO> Monitors() {
+    std::vector<MONITORINFO> all;
+    EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&all));
+    return all;
+}
+
+std::vector<RECT> WorkAreas() {
+    if (simulatedAreas) return *simulatedAreas;
+    std::vector<RECT> areas;
+    for (const MONITORINFO& m : Monitors()) areas.push_back(m.rcWork);
+    return areas;
+}
+
+long long Area(const RECT& r) {
+    return static_cast<long long>(std::max(0L, r.right - r.left)) * std::max(0L, r.bottom - r.top);
+}
+
+// How far apart two rectangles are (0 when they touch or overlap), squared.
+long long DistanceSquared(const RECT& a, const RECT& b) {
+    const long long dx = std::max({0L, b.left - a.right, a.left - b.right});
+    const long long dy = std::max({0L, b.top - a.bottom, a.top - b.bottom});
+    return dx * dx + dy * dy;
+}
+
+// The system's own rule (MonitorFromRect with MONITOR_DEFAULTTONEAREST): the area it overlaps most,
+// else the closest.
+const RECT* Nearest(const std::vector<RECT>& areas, const RECT& place) {
+    const RECT* best = nullptr;
+    long long bestShared = 0, bestDistance = LLONG_MAX;
+    for (const RECT& a : areas) {
+        RECT shared{};
+        const long long s = IntersectRect(&shared, &a, &place) ? Area(shared) : 0;
+        const long long d = DistanceSquared(a, place);
+        if (!best || s > bestShared || (s == bestShared && s == 0 && d < bestDistance)) {
+            best = &a;
+            bestShared = s;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+RECT MovedInto(const RECT& area, const RECT& place) {
+    const LONG w = place.right - place.left, h = place.bottom - place.top;
+    const LONG left = std::max(area.left, std::min(place.left, area.right - w));
+    const LONG top = std::max(area.top, std::min(place.top, area.bottom - h));
+    return {left, top, left + w, top + h};
 }
 }  // namespace
 
 double Screen::TwipsPerPixelX() { return TwipsPerPixel(LOGPIXELSX); }
 double Screen::TwipsPerPixelY() { return TwipsPerPixel(LOGPIXELSY); }
-double Screen::Width() { return (sim.w ? sim.w : GetSystemMetrics(SM_CXSCREEN)) * TwipsPerPixelX(); }
-double Screen::Height() { return (sim.h ? sim.h : GetSystemMetrics(SM_CYSCREEN)) * TwipsPerPixelY(); }
+double Screen::Width() { return (sim.w ? sim.w : Desktop().right - Desktop().left) * TwipsPerPixelX(); }
+double Screen::Height() { return (sim.h ? sim.h : Desktop().bottom - Desktop().top) * TwipsPerPixelY(); }
+POINT Screen::Origin() { return sim.w ? POINT{0, 0} : POINT{Desktop().left, Desktop().top}; }
+
+void Screen::Read() {
+    // The virtual screen is the rectangle around every monitor. One enumeration gives both: under
+    // Wine each of the four metrics of the virtual screen costs as much as the whole enumeration.
+    Seen now;
+    EnumDisplayMonitors(nullptr, nullptr, AddPlace, reinterpret_cast<LPARAM>(&now.monitors));
+    for (const RECT& m : now.monitors) UnionRect(&now.desktop, &now.desktop, &m);
+    if (now.monitors.empty()) now.desktop = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    last = std::move(now);
+}
+
+void BlackenOffMonitors(HDC target, const RECT& block) {
+    Region off(CreateRectRgnIndirect(&block));
+    int kind = SIMPLEREGION;
+    for (const RECT& m : Last().monitors) {
+        Region on(CreateRectRgnIndirect(&m));
+        kind = CombineRgn(off.get(), off.get(), on.get(), RGN_DIFF);
+    }
+    if (kind == NULLREGION) return;
+    OffsetRgn(off.get(), -block.left, -block.top);
+    FillRgn(target, off.get(), static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+}
+
+RECT OpenWithinWorkArea(const RECT& place) {
+    const std::vector<RECT> areas = WorkAreas();
+    for (const RECT& a : areas) {
+        RECT shared{};
+        if (IntersectRect(&shared, &a, &place) && EqualRect(&shared, &place)) return place;
+    }
+    const RECT* nearest = Nearest(areas, place);
+    return nearest ? MovedInto(*nearest, place) : place;
+}
+
+RECT KeepOnAWorkArea(const RECT& place) {
+    const std::vector<RECT> areas = WorkAreas();
+    for (const RECT& a : areas) {
+        RECT shared{};
+        if (IntersectRect(&shared, &a, &place)) return place;
+    }
+    const RECT* nearest = Nearest(areas, place);
+    return nearest ? MovedInto(*nearest, place) : place;
+}
+
+void SimulateWorkAreas(const std::vector<RECT>* areas) {
+    if (areas)
+        simulatedAreas = *areas;
+    else
+        simulatedAreas.reset();
+}
 
 void Screen::Simulate(int widthPixels, int heightPixels, double twipsPerPixel) {
     sim = {widthPixels, heightPixels, twipsPerPixel};

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds Vistrel and prints one table of its speed and memory, each figure beside a baseline timed
-# in the same run, on Wine desktops of 1920x1080 and 3840x2160.
-#   VISTREL_BENCH_SIZES  desktop sizes to run (default "1920x1080 3840x2160")
+# in the same run, on Wine desktops of 1920x1080 and 3840x2160, and the capture on the desktop of
+# three monitors the tests use (VISTREL_MONITORS in scripts/env.sh).
+#   VISTREL_BENCH_SIZES  desktops to run (default "1920x1080 3840x2160 monitors")
 #   VISTREL_BENCH_RUNS   runs of each whole process (default 9); the table shows medians
 #   VISTREL_NO_BUILD     set to use what build/ holds
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 root="$PWD"
-read -r -a sizes <<<"${VISTREL_BENCH_SIZES:-1920x1080 3840x2160}"
+read -r -a sizes <<<"${VISTREL_BENCH_SIZES:-1920x1080 3840x2160 monitors}"
 runs="${VISTREL_BENCH_RUNS:-9}"
 
 [[ -n ${VISTREL_NO_BUILD:-} ]] || scripts/build.sh -DVISTREL_BENCH=ON vistrel vistrel_bench vistrel_scripted minimal_window >/dev/null
@@ -102,12 +103,27 @@ measure() (
     "one 32-bit screen image" "$image" 1.2 MB
 )
 
+# The desktop of several monitors: only the capture, whose copy spans them all, in its own column.
+measure_monitors() (
+  scripts/setup.sh >/dev/null
+  . scripts/env.sh
+  vistrel_monitors_up
+  wine build/bench/vistrel_bench.exe Capture </dev/null 2>>"$work/monitors-wine.log" | tr -d '\r' | awk -F'\t' \
+    '$1 == "row" && $2 ~ /^capture(-windowing|-unpainted)?$/ { $1 = "monitors"; print; next }
+     $1 != "row" { print "bench: " $0 > "/dev/stderr" }' OFS='\t' >>"$rows"
+)
+
 first=1
 for size in "${sizes[@]}"; do
+  if [[ $size == monitors ]]; then
+    measure_monitors
+    continue
+  fi
   measure "$size" "$first"
   first=0
 done
 
+monitors_label="$(. scripts/env.sh; echo "$VISTREL_MONITORS")"
 python3 - "$rows" "${sizes[@]}" <<'PY'
 import sys
 rows, sizes = sys.argv[1], sys.argv[2:]
@@ -163,7 +179,7 @@ for key in ("drag", "drag-draw", "save-new", "save-replace", "memory", "memory-a
 head = "| measure | baseline (same run) |"
 rule = "|---|---|"
 for s in sizes:
-    head += " %s ours | baseline | ratio |" % s
+    head += " %s ours | baseline | ratio |" % ("3 monitors" if s == "monitors" else s)
     rule += "---:|---:|---:|"
 print(head + " target |")
 print(rule + "---:|")
@@ -183,6 +199,10 @@ PY
 echo
 echo "Medians: in process 31 runs each for capture, 21 for save, 9 for capture + save, 3 rounds of drags, whole processes $runs runs each, in turns with their baselines (the memory rows too: medians of those runs' peaks)."
 echo "In process rows time our code inside one running program; import and xwd are always whole processes."
+if [[ " ${sizes[*]} " == *" monitors "* ]]; then
+  echo "3 monitors: Xorg's dummy driver with Xinerama, Wine without its virtual desktop; monitors $monitors_label"
+  echo "(WIDTHxHEIGHT+LEFT+TOP, the primary first); the bare copy is one BitBlt of the whole virtual screen."
+fi
 echo "Our whole-process rows run the program's own start-up and forms, driven by a scripted user through its menu"
 echo "commands and Save-As dialog (build/bench/vistrel_scripted.exe), from the command line of this script to exit."
 echo "Machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) cores; $(wine --version 2>/dev/null); $(date -u '+%Y-%m-%d %H:%M UTC')"
