@@ -4,9 +4,9 @@
 #include "app/frmCapture.h"
 #include "capture/frmSetTime.h"
 #include "platform/Numbers.h"
+#include "platform/OffScreen.h"
 #include "platform/Runtime.h"
 #include "platform/Screen.h"
-#include "platform/OffScreen.h"
 #include "resources/Texts.h"
 
 using namespace platform;
