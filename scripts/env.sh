@@ -28,6 +28,11 @@ unset _vistrel_v
 # Size of Wine's virtual desktop (the Win32 screen); setup.sh writes it into the prefix.
 export VISTREL_DESKTOP="${VISTREL_DESKTOP:-1024x768}"
 
+# The desktop of several monitors: each monitor WIDTHxHEIGHT+LEFT+TOP in Win32 screen coordinates,
+# the primary first (at +0+0). Left of the primary, lower than its top; above it, offset: the
+# virtual screen starts at negative coordinates and has corners that no monitor covers.
+VISTREL_MONITORS="${VISTREL_MONITORS:-1920x1080+0+0 1280x1024-1280+200 1024x768+400-768}"
+
 # Run a command as root: directly when we are root, else through sudo.
 vistrel_as_root() {
   if [[ $(id -u) -eq 0 ]]; then
@@ -90,7 +95,126 @@ _vistrel_xvfb_stop() {
   else
     unset DISPLAY
   fi
-  unset VISTREL_XVFB_PID VISTREL_XVFB_DIR VISTREL_SAVED_DISPLAY VISTREL_SAVED_DISPLAY_SET
+  unset VISTREL_XVFB_PID VISTREL_XVFB_DIR VISTREL_SAVED_DISPLAY VISTREL_SAVED_DISPLAY_SET VISTREL_DISPLAY_KIND
+}
+
+# Writes an Xorg configuration for the VISTREL_MONITORS layout: the dummy video driver, one screen a
+# monitor, joined by Xinerama. X places screens at coordinates from 0, so the layout is shifted by
+# its own top-left; Xinerama's first head is the one Wine makes the primary.
+_vistrel_xorg_config() { # file
+  local m w h x y minx=0 miny=0 i=0 re='^([0-9]+)x([0-9]+)([+-][0-9]+)([+-][0-9]+)$'
+  local -a ws hs xs ys
+  for m in $VISTREL_MONITORS; do
+    if [[ ! $m =~ $re ]]; then
+      echo "vistrel: a monitor of VISTREL_MONITORS must look like 1280x1024-1280+200, not '$m'" >&2
+      return 1
+    fi
+    ws+=("${BASH_REMATCH[1]}") hs+=("${BASH_REMATCH[2]}")
+    xs+=($((BASH_REMATCH[3]))) ys+=($((BASH_REMATCH[4])))
+  done
+  for ((i = 0; i < ${#ws[@]}; i++)); do
+    ((xs[i] < minx)) && minx=${xs[i]}
+    ((ys[i] < miny)) && miny=${ys[i]}
+  done
+  {
+    printf 'Section "ServerFlags"\n  Option "Xinerama" "on"\n  Option "AutoAddDevices" "false"\n'
+    printf '  Option "AutoEnableDevices" "false"\n  Option "DontVTSwitch" "true"\nEndSection\n'
+    for ((i = 0; i < ${#ws[@]}; i++)); do
+      w=${ws[i]} h=${hs[i]}
+      # The dummy driver takes any timing within the monitor's ranges; the frame is the screen's size.
+      printf 'Section "Device"\n  Identifier "d%d"\n  Driver "dummy"\n  VideoRam %d\nEndSection\n' \
+        "$i" $(((w * h * 4 / 1024 + 1023) / 1024 * 1024 + 1024))
+      printf 'Section "Monitor"\n  Identifier "m%d"\n  HorizSync 1-1000\n  VertRefresh 1-1000\n' "$i"
+      printf '  Modeline "%dx%d" %d.%02d %d %d %d %d %d %d %d %d\nEndSection\n' "$w" "$h" \
+        $(((w + 160) * (h + 30) * 60 / 1000000)) $(((w + 160) * (h + 30) * 60 / 10000 % 100)) \
+        "$w" $((w + 48)) $((w + 80)) $((w + 160)) "$h" $((h + 3)) $((h + 8)) $((h + 30))
+      printf 'Section "Screen"\n  Identifier "s%d"\n  Device "d%d"\n  Monitor "m%d"\n  DefaultDepth 24\n' "$i" "$i" "$i"
+      printf '  SubSection "Display"\n    Depth 24\n    Modes "%dx%d"\n    Virtual %d %d\n  EndSubSection\nEndSection\n' \
+        "$w" "$h" "$w" "$h"
+    done
+    printf 'Section "ServerLayout"\n  Identifier "monitors"\n'
+    for ((i = 0; i < ${#ws[@]}; i++)); do
+      printf '  Screen %d "s%d" %d %d\n' "$i" "$i" $((xs[i] - minx)) $((ys[i] - miny))
+    done
+    printf 'EndSection\n'
+  } >"$1"
+}
+
+_vistrel_xorg_start() {
+  local dir i n
+  dir="$(mktemp -d "${TMPDIR:-/tmp}/vistrel-x.XXXXXX")"
+  _vistrel_xorg_config "$dir/xorg.conf" || { rm -rf "$dir"; return 1; }
+  # As with Xvfb, -displayfd picks a free display. No input devices: xdotool's input goes through XTEST.
+  Xorg -displayfd 3 -config "$dir/xorg.conf" -noreset -nolisten tcp -logfile "$dir/xorg.log" 3>"$dir/display" \
+    </dev/null >"$dir/xorg.out" 2>&1 &
+  VISTREL_XVFB_PID=$!
+  VISTREL_XVFB_DIR="$dir"
+  for ((i = 0; i < 200; i++)); do
+    if [[ -s $dir/display ]] && grep -q . "$dir/display"; then
+      VISTREL_SAVED_DISPLAY="${DISPLAY-}"
+      VISTREL_SAVED_DISPLAY_SET="${DISPLAY+1}"
+      n="$(head -n1 "$dir/display")"
+      export DISPLAY=":$n"
+      return 0
+    fi
+    if ! kill -0 "$VISTREL_XVFB_PID" 2>/dev/null; then
+      break
+    fi
+    sleep 0.05
+  done
+  echo "vistrel: Xorg did not start:" >&2
+  cat "$dir/xorg.out" >&2 || true
+  _vistrel_xvfb_stop
+  return 1
+}
+
+# Makes $WINEPREFIX one for the several-monitor desktop: no virtual desktop (inside one, Wine shows a
+# single monitor), and frames drawn by Wine itself, as no window manager runs there. Done once a
+# prefix; the prefix's server must not be running.
+vistrel_monitors_prefix() {
+  [[ -f $WINEPREFIX/.vistrel-monitors ]] && return 0
+  wineserver -p </dev/null >/dev/null || return 1
+  wine reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f </dev/null >/dev/null 2>&1 || true
+  wine reg delete 'HKCU\Software\Wine\Explorer\Desktops' /v Default /f </dev/null >/dev/null 2>&1 || true
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f </dev/null >/dev/null 2>&1
+  # Ending the server writes the registry out to the prefix's files.
+  wineserver -k </dev/null >/dev/null 2>&1 || true
+  wineserver -w </dev/null >/dev/null 2>&1 || true
+  if grep -q '^"Desktop"="Default"' "$WINEPREFIX/user.reg" || ! grep -q '^"Managed"="N"' "$WINEPREFIX/user.reg"; then
+    echo "vistrel: the several-monitor settings did not reach $WINEPREFIX/user.reg" >&2
+    return 1
+  fi
+  touch "$WINEPREFIX/.vistrel-monitors"
+}
+
+# Copies the prepared prefix to another place, made anew when the prepared one changed (`id`).
+# Wine only reads the system's files (nearly all of the 590 MB): linked, not copied. The registry,
+# which it writes by replacing the file, and the user's folders are each prefix's own.
+vistrel_prefix_copy() { # from to id
+  local base=$1 prefix=$2 e
+  [[ -f $prefix/.vistrel-copy-of && $(<"$prefix/.vistrel-copy-of") == "$3" ]] && return 0
+  rm -rf "$prefix"
+  mkdir -p "$prefix/drive_c"
+  for e in "$base"/* "$base"/.[!.]*; do [[ ${e##*/} == drive_c ]] || cp -a "$e" "$prefix/"; done
+  for e in "$base"/drive_c/*; do
+    if [[ ${e##*/} == windows ]]; then cp -al "$e" "$prefix/drive_c/"; else cp -a "$e" "$prefix/drive_c/"; fi
+  done
+  echo "$3" >"$prefix/.vistrel-copy-of"
+}
+
+# The identity of the prepared prefix: copies are made again when it is made anew or its settings change.
+vistrel_prefix_id() { # prefix
+  echo "$(stat -c %i "$1") $(cat "$1/.vistrel-prefix" "$1/.vistrel-desktop" | tr '\n' ' ')"
+}
+
+# The several-monitor desktop by hand: Xorg with the VISTREL_MONITORS layout, Wine on it in a prefix
+# of its own made from the prepared one (after scripts/setup.sh). Exports DISPLAY and WINEPREFIX;
+# everything is ended by vistrel_display_down, which also runs on exit or on a signal.
+vistrel_monitors_up() {
+  local base="$WINEPREFIX"
+  export WINEPREFIX="$VISTREL_CACHE/wine-monitors"
+  vistrel_prefix_copy "$base" "$WINEPREFIX" "$(vistrel_prefix_id "$base")" &&
+    vistrel_monitors_prefix && vistrel_display_up monitors
 }
 
 # On any way out, including a signal, take down what we started.
@@ -109,12 +233,17 @@ vistrel_x_up() {
 }
 
 # Start Xvfb (when asked with "private", or when there is no DISPLAY), then the
-# prefix's wineserver, its services and the virtual desktop. Everything is
-# ended by vistrel_display_down, which also runs on exit or on a signal.
+# prefix's wineserver, its services and the virtual desktop. With "monitors" it
+# starts Xorg with several monitors instead, and Wine there without a virtual
+# desktop (the prefix made so by vistrel_monitors_prefix). Everything is ended
+# by vistrel_display_down, which also runs on exit or on a signal.
 vistrel_display_up() {
   local mode="${1:-auto}"
   _vistrel_traps
-  if [[ $mode == private || -z ${DISPLAY:-} ]]; then
+  if [[ $mode == monitors ]]; then
+    VISTREL_DISPLAY_KIND=monitors
+    _vistrel_xorg_start || return 1
+  elif [[ $mode == private || -z ${DISPLAY:-} ]]; then
     _vistrel_xvfb_start || return 1
   fi
   # A server left over from another display would put our windows on its desktop.
@@ -138,6 +267,16 @@ vistrel_display_up() {
   # Left to itself, the first program to open a window starts the desktop with
   # that program's stdio, and it closes a moment after the program exits. Started
   # here, it stays up until wineserver -k.
+  if [[ ${VISTREL_DISPLAY_KIND:-} == monitors ]]; then
+    # Without a name or size, the desktop is the X root window with all its monitors; its
+    # process shows only a few hidden windows of its own.
+    wine explorer /desktop </dev/null >/dev/null 2>&1 &
+    if ! timeout 30 xdotool search --sync --class '^explorer\.exe$' >/dev/null 2>&1; then
+      echo "vistrel: Wine's desktop process did not start on $DISPLAY" >&2
+      return 1
+    fi
+    return 0
+  fi
   wine explorer "/desktop=Default,$VISTREL_DESKTOP" </dev/null >/dev/null 2>&1 &
   if ! timeout 30 xdotool search --sync --name '^Default - ' >/dev/null 2>&1; then
     echo "vistrel: Wine's desktop window did not appear on $DISPLAY" >&2

@@ -9,8 +9,10 @@ set -euo pipefail
 if [[ ${LD_PRELOAD:-} == */libstdbuf.so ]]; then
   unset LD_PRELOAD _STDBUF_I _STDBUF_O _STDBUF_E
 fi
-if [[ -n ${CTEST_RESOURCE_GROUP_0_DESKTOP:-} && -n ${VISTREL_DESKTOPS:-} ]]; then
-  id=${CTEST_RESOURCE_GROUP_0_DESKTOP#id:}
+# A test of several monitors is given a "monitors" desktop instead, whose id names its file the same way.
+group=${CTEST_RESOURCE_GROUP_0_DESKTOP:-${CTEST_RESOURCE_GROUP_0_MONITORS:-}}
+if [[ -n $group && -n ${VISTREL_DESKTOPS:-} ]]; then
+  id=${group#id:}
   id=${id%%,*}
   . "$VISTREL_DESKTOPS/$id.env"
 fi

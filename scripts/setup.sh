@@ -19,11 +19,15 @@ build_packages=(cmake make g++-mingw-w64-i686-posix googletest)
 # for the benchmark's table; the Japanese and Liberation fonts (the latter only recommended by
 # Wine); and locales, for localedef and the Japanese locale's definition. The X extension libraries
 # Wine's X11 driver recommends are not needed here: without them every test passes and the main
-# window is drawn pixel for pixel the same, in Xvfb and in Wine's own desktop.
+# window is drawn pixel for pixel the same, in Xvfb and in Wine's own desktop. The desktop of
+# several monitors is Xorg with its dummy video driver, one screen a monitor joined by Xinerama;
+# 32-bit Wine loads the Xinerama and RandR libraries by name, and without them sees one monitor
+# the size of them all.
 run_packages=(
   wine wine32:i386 fonts-wine
   xvfb xdotool imagemagick x11-apps e2fsprogs python3-minimal
   fonts-ipafont-gothic fonts-liberation locales
+  xserver-xorg-core xserver-xorg-video-dummy libxinerama1:i386 libxrandr2:i386
 )
 
 install_packages() {

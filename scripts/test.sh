@@ -2,7 +2,10 @@
 # Builds Vistrel and runs every test registered with CTest (unit, window and end-to-end) under Wine,
 # in two passes, at 96 and at 144 DPI. Both passes run at once, each on desktops of its own: an Xvfb,
 # a Wine server and a prefix (made from the prepared one) for each, one test at a time on each, and
-# CTest deals the tests out among them. Extra arguments go to ctest, e.g. -R Selection.
+# CTest deals the tests out among them. The tests labelled "monitors" run instead on a desktop of
+# several monitors, one a pass: Xorg with the dummy driver and Xinerama (VISTREL_MONITORS in
+# scripts/env.sh gives the layout), Wine there without a virtual desktop, in a prefix of its own.
+# Extra arguments go to ctest, e.g. -R Selection.
 #   VISTREL_TEST_DPI      one pass alone, at this DPI
 #   VISTREL_TEST_DESKTOPS desktops for all passes together (default: two per core)
 #   VISTREL_TEST_TIMEOUT  seconds for a whole pass (default 1500); VISTREL_CTEST_TIMEOUT for a test
@@ -29,39 +32,47 @@ wineserver -k </dev/null >/dev/null 2>&1 || true
 wineserver -w </dev/null >/dev/null 2>&1 || true
 _vistrel_wine_socket_remove
 count="$(awk '$1 == "Total" && $2 == "Tests:" { print $3 }' "$build/test-list.txt")"
+# The tests labelled "monitors" run on the several-monitor desktop, each pass's own.
+many="$(env -u DISPLAY ctest --test-dir build -N -L '^monitors$' "$@" 2>/dev/null |
+  awk '$1 == "Total" && $2 == "Tests:" { print $3 }')"
+wineserver -k </dev/null >/dev/null 2>&1 || true
+wineserver -w </dev/null >/dev/null 2>&1 || true
+_vistrel_wine_socket_remove
+many=${many:-0}
+((many <= 1)) || many=1
 
 # Two a core: much of a window test is waiting on Wine and X, and more desktops than that gained nothing.
 total="${VISTREL_TEST_DESKTOPS:-$(($(nproc) * 2))}"
 per=$(((total + ${#dpis[@]} - 1) / ${#dpis[@]}))
-((per <= ${count:-0})) || per=${count:-0}
+((per <= ${count:-0} - many)) || per=$((${count:-0} - many))
 ((per >= 1)) || per=1
 
 # A prefix is copied from the prepared one again when that one was made anew or changed its settings.
-base_id="$(stat -c %i "$base") $(cat "$base/.vistrel-prefix" "$base/.vistrel-desktop" | tr '\n' ' ')"
+base_id="$(vistrel_prefix_id "$base")"
 
 # One desktop, run in the background as a shell of its own (one process, which TERM reaches) that
 # stays until the run ends or it is sent TERM. It writes where it is, for on-desktop.sh, once it is up.
+# A desktop is Xvfb with Wine's virtual desktop, or ("monitors") Xorg with several monitors and Wine
+# on its root window.
 main=$$
-desktop() { # dpi prefix env-file log
-  local dpi=$1 prefix=$2 envfile=$3
-  exec </dev/null >"$4" 2>&1
-  if [[ ! -f $prefix/.vistrel-copy-of || $(<"$prefix/.vistrel-copy-of") != "$base_id" ]]; then
-    rm -rf "$prefix"
-    mkdir -p "$prefix/drive_c"
-    # Wine only reads the system's files (nearly all of the 590 MB): linked, not copied. The registry,
-    # which it writes by replacing the file, and the user's folders are each prefix's own.
-    local e
-    for e in "$base"/* "$base"/.[!.]*; do [[ ${e##*/} == drive_c ]] || cp -a "$e" "$prefix/"; done
-    for e in "$base"/drive_c/*; do
-      if [[ ${e##*/} == windows ]]; then cp -al "$e" "$prefix/drive_c/"; else cp -a "$e" "$prefix/drive_c/"; fi
-    done
-    echo "$base_id" >"$prefix/.vistrel-copy-of"
-  fi
+desktop() { # kind dpi prefix env-file log
+  local kind=$1 dpi=$2 prefix=$3 envfile=$4
+  exec </dev/null >"$5" 2>&1
+  vistrel_prefix_copy "$base" "$prefix" "$base_id"
   export WINEPREFIX="$prefix"
-  vistrel_display_up private
+  if [[ $kind == monitors ]]; then
+    vistrel_monitors_prefix
+    vistrel_display_up monitors
+  else
+    vistrel_display_up private
+  fi
   vistrel_set_dpi "$dpi"
-  printf 'export DISPLAY=%q WINEPREFIX=%q VISTREL_EXPECT_DPI=%q VISTREL_TEST_OUTPUT=%q\n' \
-    "$DISPLAY" "$WINEPREFIX" "$dpi" "${envfile%/*/*}" >"$envfile.new"
+  {
+    printf 'export DISPLAY=%q WINEPREFIX=%q VISTREL_EXPECT_DPI=%q VISTREL_TEST_OUTPUT=%q\n' \
+      "$DISPLAY" "$WINEPREFIX" "$dpi" "${envfile%/*/*}"
+    # What the tests of several monitors compare the system's monitors with.
+    if [[ $kind == monitors ]]; then printf 'export VISTREL_TEST_MONITORS=%q\n' "$VISTREL_MONITORS"; fi
+  } >"$envfile.new"
   mv "$envfile.new" "$envfile"
   local nap
   trap 'kill $nap 2>/dev/null; exit 0' TERM
@@ -90,25 +101,33 @@ for dpi in "${dpis[@]}"; do
   rm -rf "$dir/desktops" "$dir/output.log" "$dir/status"
   mkdir -p "$dir/desktops"
   for ((k = 0; k < per; k++)); do
-    desktop "$dpi" "$base-test/$dpi-$k" "$dir/desktops/$k.env" "$dir/desktops/$k.log" &
+    desktop virtual "$dpi" "$base-test/$dpi-$k" "$dir/desktops/$k.env" "$dir/desktops/$k.log" &
+    desktops+=($!)
+  done
+  for ((k = 0; k < many; k++)); do
+    desktop monitors "$dpi" "$base-test/$dpi-m$k" "$dir/desktops/m$k.env" "$dir/desktops/m$k.log" &
     desktops+=($!)
   done
 done
 started=$SECONDS
-echo "test: $count tests in ${#dpis[@]} pass(es) (${dpis[*]} DPI), $per desktops each"
+echo "test: $count tests in ${#dpis[@]} pass(es) (${dpis[*]} DPI), $per desktops each and $many of several monitors"
 
 # Wait until every desktop is up; one that ends before is a fault of the set-up, not of a test.
 for ((i = 0; ; i++)); do
   up=0 n=0
   for dpi in "${dpis[@]}"; do
-    for ((k = 0; k < per; k++, n++)); do
-      if [[ -f $build/passes/$dpi/desktops/$k.env ]]; then
+    names=()
+    for ((k = 0; k < per; k++)); do names+=("$k"); done
+    for ((k = 0; k < many; k++)); do names+=("m$k"); done
+    for name in "${names[@]}"; do
+      if [[ -f $build/passes/$dpi/desktops/$name.env ]]; then
         ((up += 1))
       elif ! kill -0 "${desktops[n]}" 2>/dev/null || ((i > 1200)); then
-        echo "test: the desktop $k of the $dpi DPI pass did not come up:" >&2
-        cat "$build/passes/$dpi/desktops/$k.log" >&2
+        echo "test: the desktop $name of the $dpi DPI pass did not come up:" >&2
+        cat "$build/passes/$dpi/desktops/$name.log" >&2
         exit 1
       fi
+      ((n += 1))
     done
   done
   ((up < n)) || break
@@ -123,9 +142,10 @@ echo "test: desktops up in $((SECONDS - started)) s"
 for dpi in "${dpis[@]}"; do
   dir="$build/passes/$dpi"
   printf 'subdirs("%s")\n' "$build" >"$dir/CTestTestfile.cmake"
-  ids=()
+  ids=() mids=()
   for ((k = 0; k < per; k++)); do ids+=("{\"id\": \"$k\", \"slots\": 1}"); done
-  (IFS=,; echo "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"desktop\": [${ids[*]}]}]}") \
+  for ((k = 0; k < many; k++)); do mids+=("{\"id\": \"m$k\", \"slots\": 1}"); done
+  (IFS=,; echo "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"desktop\": [${ids[*]}], \"monitors\": [${mids[*]}]}]}") \
     >"$dir/desktops.json"
   (
     export VISTREL_DESKTOPS="$dir/desktops" VISTREL_EXPECT_DPI="$dpi"
@@ -133,7 +153,7 @@ for dpi in "${dpis[@]}"; do
     # Line by line into the log (CTest's own buffering would hold it back to the end), so that it can be followed.
     timeout -k 15 "${VISTREL_TEST_TIMEOUT:-1500}" stdbuf -oL \
       ctest --test-dir "$dir" --output-on-failure --no-tests=error --timeout "${VISTREL_CTEST_TIMEOUT:-300}" \
-      -j "$per" --resource-spec-file "$dir/desktops.json" "$@" >"$dir/output.log" 2>&1 || status=$?
+      -j "$((per + many))" --resource-spec-file "$dir/desktops.json" "$@" >"$dir/output.log" 2>&1 || status=$?
     echo "$status" >"$dir/status"
   ) &
   ctests+=($!)

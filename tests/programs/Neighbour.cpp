@@ -1,6 +1,6 @@
 // Another program's window, for the tests: a top-level window of a process of its own that paints
-// PatternPixel by screen position wherever it stands, so a capture of the screen where it shows
-// must equal the pattern exactly. It takes the foreground when it starts, as a program the user
+// PatternPixel by screen position wherever it stands, on whichever monitor, so a capture of the
+// screen where it shows must equal the pattern exactly. It takes the foreground when it starts, as a program the user
 // has just opened does.
 //
 //   neighbour.exe NAME X Y WIDTH HEIGHT [PAINT_DELAY_MS]
