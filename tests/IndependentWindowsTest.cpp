@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "app/Settings.h"
 #include "capture/frmSetTime.h"
 #include "output/frmView.h"
 #include "platform/Metrics.h"
