@@ -1,0 +1,250 @@
+// Another program that is slow to paint, for the tests: a top-level window of a process of its own
+// that answers every message at once, but draws what another window uncovers only later, or never,
+// or repaints itself whole in a new colour every few milliseconds.
+//
+//   painter.exe NAME MODE X Y WIDTH HEIGHT [DELAY_MS]
+//
+// MODE is one of
+//   late-timer   what is uncovered is drawn DELAY_MS later, from a timer of its window's thread;
+//   late-thread  the same, drawn by a second thread;
+//   never        what is uncovered is never drawn;
+//   flash        a second thread fills the whole window with the next of kFlashColours every
+//                DELAY_MS (2 unless given).
+// Its paint messages validate at once without drawing: a window above that leaves is answered at
+// once, and no round trip of messages can wait for the drawing. It draws PatternPixel by screen
+// position (all but flash), once whole before it is ready. NAME.Ready is set once the window is
+// shown and drawn, NAME.Quit ends it. It never takes the foreground: it stands beneath.
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "platform/Win32.h"
+#include "tests/fixtures/Flashes.h"
+#include "tests/fixtures/Pattern.h"
+
+namespace {
+
+enum class Mode { LateTimer, LateThread, Never, Flash };
+
+Mode mode = Mode::Never;
+int delayMs = 0;
+HWND window = nullptr;
+constexpr UINT_PTR kLateTimer = 1;
+constexpr UINT kQuit = WM_APP + 1;
+
+// What was uncovered and is still to be drawn, in client coordinates; shared with the second thread.
+CRITICAL_SECTION owedLock;
+HRGN owed = nullptr;
+DWORD owedSince = 0;  // when the oldest part still owed came
+HANDLE owedEvent = nullptr;
+std::atomic<bool> ending{false};
+HANDLE worker = nullptr;  // the second thread, of late-thread and flash
+bool timerSet = false;
+
+// Wine keeps what a thread drew in the window's own picture until some thread of the process
+// waits for input: drawing is pushed out at once, as a program that presents its frame does.
+void PushOut() {
+    GdiFlush();
+    MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+}
+
+// Draws the pattern over the client area, clipped to `clip` (client coordinates; null: all of it).
+void DrawPattern(HRGN clip) {
+    RECT client;
+    GetClientRect(window, &client);
+    const int w = client.right, h = client.bottom;
+    if (w <= 0 || h <= 0) return;
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    std::vector<uint32_t> bits(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) bits[static_cast<size_t>(y) * w + x] = test::PatternPixel(origin.x + x, origin.y + y);
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB};
+    HDC dc = GetDC(window);
+    if (clip) SelectClipRgn(dc, clip);
+    SetDIBitsToDevice(dc, 0, 0, w, h, 0, 0, 0, h, bits.data(), &bi, DIB_RGB_COLORS);
+    ReleaseDC(window, dc);
+    PushOut();
+}
+
+// Takes what is owed, leaving nothing owed; null when nothing is.
+HRGN TakeOwed() {
+    EnterCriticalSection(&owedLock);
+    HRGN taken = owed;
+    owed = nullptr;
+    LeaveCriticalSection(&owedLock);
+    return taken;
+}
+
+void Owe(HRGN update) {
+    EnterCriticalSection(&owedLock);
+    if (!owed) {
+        owed = update;
+        owedSince = GetTickCount();
+    } else {
+        CombineRgn(owed, owed, update, RGN_OR);
+        DeleteObject(update);
+    }
+    LeaveCriticalSection(&owedLock);
+}
+
+void DrawOwed() {
+    if (HRGN r = TakeOwed()) {
+        DrawPattern(r);
+        DeleteObject(r);
+    }
+}
+
+// The second thread of late-thread: draws all that is owed once its oldest part has waited DELAY_MS.
+DWORD WINAPI LateDrawer(void*) {
+    while (!ending) {
+        WaitForSingleObject(owedEvent, INFINITE);
+        if (ending) break;
+        EnterCriticalSection(&owedLock);
+        const DWORD since = owedSince;
+        const bool any = owed != nullptr;
+        LeaveCriticalSection(&owedLock);
+        if (!any) continue;
+        const DWORD spent = GetTickCount() - since;
+        if (spent < static_cast<DWORD>(delayMs)) Sleep(static_cast<DWORD>(delayMs) - spent);
+        DrawOwed();
+    }
+    return 0;
+}
+
+COLORREF Flash(unsigned n) {
+    const unsigned long c = kFlashColours[n % kFlashColourCount];
+    return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+}
+
+// The second thread of flash: the whole window in a new colour every DELAY_MS.
+DWORD WINAPI Flasher(void*) {
+    for (unsigned n = 0; !ending; ++n) {
+        HDC dc = GetDC(window);
+        HBRUSH brush = CreateSolidBrush(Flash(n));
+        RECT client;
+        GetClientRect(window, &client);
+        FillRect(dc, &client, brush);
+        DeleteObject(brush);
+        ReleaseDC(window, dc);
+        PushOut();
+        Sleep(static_cast<DWORD>(delayMs));
+    }
+    return 0;
+}
+
+LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_ERASEBKGND:
+        return 1;  // an erase would draw at once
+    case WM_PAINT: {
+        HRGN update = CreateRectRgn(0, 0, 0, 0);
+        GetUpdateRgn(hwnd, update, FALSE);
+        ValidateRect(hwnd, nullptr);
+        if (mode == Mode::LateTimer || mode == Mode::LateThread) {
+            Owe(update);
+            if (mode == Mode::LateThread)
+                SetEvent(owedEvent);
+            else if (!timerSet)
+                timerSet = SetTimer(hwnd, kLateTimer, static_cast<UINT>(delayMs), nullptr) != 0;
+        } else {
+            DeleteObject(update);
+        }
+        return 0;
+    }
+    case WM_TIMER:
+        if (wp == kLateTimer) {
+            // Due once the oldest part owed has waited DELAY_MS.
+            KillTimer(hwnd, kLateTimer);
+            timerSet = false;
+            DrawOwed();
+        }
+        return 0;
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
+    case kQuit:
+        // The second thread draws into the window: it ends first.
+        ending = true;
+        SetEvent(owedEvent);
+        if (worker) WaitForSingleObject(worker, 5000);
+        DestroyWindow(hwnd);
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+struct Watched {
+    HANDLE quit;
+    HWND hwnd;
+};
+
+DWORD WINAPI WatchQuit(void* param) {
+    auto* w = static_cast<Watched*>(param);
+    WaitForSingleObject(w->quit, INFINITE);
+    PostMessageW(w->hwnd, kQuit, 0, 0);
+    return 0;
+}
+
+bool ReadMode(const wchar_t* s) {
+    const struct {
+        const wchar_t* name;
+        Mode mode;
+    } modes[] = {{L"late-timer", Mode::LateTimer}, {L"late-thread", Mode::LateThread}, {L"never", Mode::Never},
+                 {L"flash", Mode::Flash}};
+    for (const auto& m : modes)
+        if (wcscmp(s, m.name) == 0) {
+            mode = m.mode;
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR args, int) {
+    wchar_t nameBuf[128], modeBuf[32];
+    int x = 0, y = 0, w = 0, h = 0;
+    if (swscanf(args, L"%127ls %31ls %d %d %d %d %d", nameBuf, modeBuf, &x, &y, &w, &h, &delayMs) < 6) return 2;
+    if (!ReadMode(modeBuf)) return 2;
+    if (mode == Mode::Flash && delayMs <= 0) delayMs = 2;
+    const std::wstring name = nameBuf;
+    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, (name + L".Ready").c_str());
+    HANDLE quit = CreateEventW(nullptr, TRUE, FALSE, (name + L".Quit").c_str());
+    owedEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (!ready || !quit || !owedEvent) return 1;
+    InitializeCriticalSection(&owedLock);
+
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = L"VistrelTestPainter";
+    RegisterClassW(&wc);
+    window = CreateWindowExW(WS_EX_NOACTIVATE, wc.lpszClassName, L"painter", WS_POPUP, x, y, w, h, nullptr, nullptr,
+                             instance, nullptr);
+    if (!window) return 1;
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    // Drawn whole once, and what showing it asked for validated: it is up.
+    ValidateRect(window, nullptr);
+    DrawPattern(nullptr);
+    if (mode == Mode::LateThread) worker = CreateThread(nullptr, 0, LateDrawer, nullptr, 0, nullptr);
+    if (mode == Mode::Flash) worker = CreateThread(nullptr, 0, Flasher, nullptr, 0, nullptr);
+    Watched watched{quit, window};
+    HANDLE watcher = CreateThread(nullptr, 0, WatchQuit, &watched, 0, nullptr);
+    SetEvent(ready);
+
+    MSG m;
+    while (GetMessageW(&m, nullptr, 0, 0) > 0) {
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+    }
+    WaitForSingleObject(watcher, 5000);
+    return 0;
+}
