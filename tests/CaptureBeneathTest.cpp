@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tests/Fixtures.h"
 #include "tests/fixtures/Flashes.h"
@@ -210,10 +211,22 @@ TEST_P(CaptureBeneathALateXProgram, HoldsNoPixelOfTheMainWindow) {
 INSTANTIATE_TEST_SUITE_P(Monitors, CaptureBeneathALateXProgram, testing::Values(30, 150),
                          [](const auto& info) { return std::to_string(info.param) + "ms"; });
 
+// Whether the rectangles together cover all of `r`.
+bool Covers(const std::vector<RECT>& parts, const RECT& r) {
+    const platform::Region left(CreateRectRgnIndirect(&r));
+    for (const RECT& p : parts) {
+        const platform::Region part(CreateRectRgnIndirect(&p));
+        CombineRgn(left.get(), left.get(), part.get(), RGN_DIFF);
+    }
+    RECT box;
+    return GetRgnBox(left.get(), &box) == NULLREGION;
+}
+
 // It never paints what is exposed: X keeps the main window's pixels on the screen there. The
 // capture waits for them to go up to its limit, then copies what the screen shows: the main
 // window's last look where it stood, and the X program's pattern everywhere else. That is right:
-// nothing beneath will ever cover them, and the picture is the screen as it then is.
+// nothing beneath will ever cover them, and the picture is the screen as it then is. The main
+// window did leave the screen meanwhile: X told the program beneath that all its place was exposed.
 TEST(MonitorsCaptureBeneathANeverPaintingXProgram, EndsAndHoldsWhatTheScreenShows) {
     ASSERT_GE(test::AskedMonitors().size(), 2u) << "this suite runs on the several-monitor desktop of scripts/test.sh";
     const RECT v = test::VirtualScreen();
@@ -228,8 +241,12 @@ TEST(MonitorsCaptureBeneathANeverPaintingXProgram, EndsAndHoldsWhatTheScreenShow
         return PtInRect(&main.place, p) ? main.pixels.at(x - main.place.left, y - main.place.top) & 0xFFFFFF
                                         : test::PatternPixel(x, y);
     };
-    const Shown nothing{{0, 0, 0, 0}, {}};
-    EXPECT_TRUE(ShowsWhatLiesBeneath(test::Snapshot(f.picDisplay), PrimaryMonitor(), nothing, mainOrPattern));
+    EXPECT_TRUE(ShowsWhatLiesBeneath(test::Snapshot(f.picDisplay), PrimaryMonitor(), main, mainOrPattern));
+    RECT left;
+    IntersectRect(&left, &main.place, &v);
+    // It notes what it was told in its own time: that is waited for, not the screen.
+    EXPECT_TRUE(test::RunUntil([&] { return Covers(painter.Exposed(), left); }, 5000))
+        << painter.Exposed().size() << " exposures do not cover the main window's place";
 }
 
 // It fills the whole X screen with a new colour every 2 ms: every picture is one colour.

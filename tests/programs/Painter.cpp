@@ -14,10 +14,14 @@
 // once, and no round trip of messages can wait for the drawing. It draws PatternPixel by screen
 // position (all but flash), once whole before it is ready. NAME.Ready is set once the window is
 // shown and drawn, NAME.Quit ends it. It never takes the foreground: it stands beneath.
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cwchar>
+#include <memory>
+#include <type_traits>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -35,9 +39,30 @@ HWND window = nullptr;
 constexpr UINT_PTR kLateTimer = 1;
 constexpr UINT kQuit = WM_APP + 1;
 
+// Owners of the GDI handles it makes and borrows.
+struct DeleteObjectOf {
+    void operator()(HGDIOBJ h) const { DeleteObject(h); }
+};
+using Region = std::unique_ptr<std::remove_pointer_t<HRGN>, DeleteObjectOf>;
+using Brush = std::unique_ptr<std::remove_pointer_t<HBRUSH>, DeleteObjectOf>;
+class WindowDC {
+public:
+    explicit WindowDC(HWND hwnd) : hwnd_(hwnd), dc_(GetDC(hwnd)) {}
+    ~WindowDC() {
+        if (dc_) ReleaseDC(hwnd_, dc_);
+    }
+    WindowDC(const WindowDC&) = delete;
+    WindowDC& operator=(const WindowDC&) = delete;
+    HDC get() const { return dc_; }
+
+private:
+    HWND hwnd_;
+    HDC dc_;
+};
+
 // What was uncovered and is still to be drawn, in client coordinates; shared with the second thread.
 CRITICAL_SECTION owedLock;
-HRGN owed = nullptr;
+Region owed;
 DWORD owedSince = 0;  // when the oldest part still owed came
 HANDLE owedEvent = nullptr;
 std::atomic<bool> ending{false};
@@ -64,39 +89,31 @@ void DrawPattern(HRGN clip) {
         for (int x = 0; x < w; ++x) bits[static_cast<size_t>(y) * w + x] = test::PatternPixel(origin.x + x, origin.y + y);
     BITMAPINFO bi{};
     bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB};
-    HDC dc = GetDC(window);
-    if (clip) SelectClipRgn(dc, clip);
-    SetDIBitsToDevice(dc, 0, 0, w, h, 0, 0, 0, h, bits.data(), &bi, DIB_RGB_COLORS);
-    ReleaseDC(window, dc);
+    {
+        const WindowDC dc(window);
+        if (clip) SelectClipRgn(dc.get(), clip);
+        SetDIBitsToDevice(dc.get(), 0, 0, w, h, 0, 0, 0, h, bits.data(), &bi, DIB_RGB_COLORS);
+    }
     PushOut();
 }
 
-// Takes what is owed, leaving nothing owed; null when nothing is.
-HRGN TakeOwed() {
-    EnterCriticalSection(&owedLock);
-    HRGN taken = owed;
-    owed = nullptr;
-    LeaveCriticalSection(&owedLock);
-    return taken;
-}
-
-void Owe(HRGN update) {
+void Owe(Region update) {
     EnterCriticalSection(&owedLock);
     if (!owed) {
-        owed = update;
+        owed = std::move(update);
         owedSince = GetTickCount();
     } else {
-        CombineRgn(owed, owed, update, RGN_OR);
-        DeleteObject(update);
+        CombineRgn(owed.get(), owed.get(), update.get(), RGN_OR);
     }
     LeaveCriticalSection(&owedLock);
 }
 
+// Draws all that is owed, leaving nothing owed.
 void DrawOwed() {
-    if (HRGN r = TakeOwed()) {
-        DrawPattern(r);
-        DeleteObject(r);
-    }
+    EnterCriticalSection(&owedLock);
+    const Region taken = std::move(owed);
+    LeaveCriticalSection(&owedLock);
+    if (taken) DrawPattern(taken.get());
 }
 
 // The second thread of late-thread: draws all that is owed once its oldest part has waited DELAY_MS.
@@ -121,18 +138,29 @@ COLORREF Flash(unsigned n) {
     return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
 }
 
-// The second thread of flash: the whole window in a new colour every DELAY_MS.
+// The second thread of flash: the whole window in a new colour every DELAY_MS, on a steady beat
+// (a fill that took long is not made up for by a burst).
 DWORD WINAPI Flasher(void*) {
+    LARGE_INTEGER frequency, now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&now);
+    const LONGLONG beat = frequency.QuadPart * delayMs / 1000;
+    LONGLONG due = now.QuadPart;
     for (unsigned n = 0; !ending; ++n) {
-        HDC dc = GetDC(window);
-        HBRUSH brush = CreateSolidBrush(Flash(n));
-        RECT client;
-        GetClientRect(window, &client);
-        FillRect(dc, &client, brush);
-        DeleteObject(brush);
-        ReleaseDC(window, dc);
+        {
+            const WindowDC dc(window);
+            const Brush brush(CreateSolidBrush(Flash(n)));
+            RECT client;
+            GetClientRect(window, &client);
+            FillRect(dc.get(), &client, brush.get());
+        }
         PushOut();
-        Sleep(static_cast<DWORD>(delayMs));
+        QueryPerformanceCounter(&now);
+        due = std::max(due + beat, now.QuadPart);
+        while (now.QuadPart < due && !ending) {
+            Sleep(static_cast<DWORD>(std::max<LONGLONG>((due - now.QuadPart) * 1000 / frequency.QuadPart, 0)));
+            QueryPerformanceCounter(&now);
+        }
     }
     return 0;
 }
@@ -142,17 +170,15 @@ LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND:
         return 1;  // an erase would draw at once
     case WM_PAINT: {
-        HRGN update = CreateRectRgn(0, 0, 0, 0);
-        GetUpdateRgn(hwnd, update, FALSE);
+        Region update(CreateRectRgn(0, 0, 0, 0));
+        GetUpdateRgn(hwnd, update.get(), FALSE);
         ValidateRect(hwnd, nullptr);
         if (mode == Mode::LateTimer || mode == Mode::LateThread) {
-            Owe(update);
+            Owe(std::move(update));
             if (mode == Mode::LateThread)
                 SetEvent(owedEvent);
             else if (!timerSet)
                 timerSet = SetTimer(hwnd, kLateTimer, static_cast<UINT>(delayMs), nullptr) != 0;
-        } else {
-            DeleteObject(update);
         }
         return 0;
     }

@@ -10,9 +10,12 @@
  * flash: it fills the whole screen with the next of kFlashColours every DELAY_MS, each fill on the
  * screen before the next wait begins.
  *
+ * Late or never, it notes every exposure after it is up in DIR/exposed, so that a test can tell
+ * where windows above it left the screen.
+ *
  * It writes DIR/ready once its window is mapped and drawn, ends once DIR/quit exists, and writes
- * DIR/ended as it ends (also when it could not start). It ends by itself after a few minutes, so
- * that a test that died leaves nothing behind. */
+ * DIR/ended as it ends (also when it could not start). It ends by itself after two minutes (a
+ * test's own limit), so that a test that died leaves nothing behind. */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <poll.h>
@@ -25,7 +28,7 @@
 
 #include "tests/fixtures/Flashes.h"
 
-enum { kMaxLifeMs = 300000, kQuitCheckMs = 5, kMaxOwed = 4096 };
+enum { kMaxLifeMs = 120000, kQuitCheckMs = 5, kMaxOwed = 4096 };
 
 static const char *dir;
 
@@ -52,6 +55,16 @@ static int Fail(const char *why) {
     fprintf(stderr, "x_painter: %s\n", why);
     if (dir) Touch("ended");
     return 1;
+}
+
+/* Appends an exposure to DIR/exposed, "X Y WIDTH HEIGHT" a line: where windows above left. */
+static void Note(const XExposeEvent *x) {
+    char path[4096];
+    snprintf(path, sizeof path, "%s/exposed", dir);
+    FILE *f = fopen(path, "a");
+    if (!f) return;
+    fprintf(f, "%d %d %d %d\n", x->x, x->y, x->width, x->height);
+    fclose(f);
 }
 
 /* The same pattern as tests/fixtures/Pattern.h's PatternPixel, 0x00RRGGBB. */
@@ -117,13 +130,21 @@ int main(int argc, char **argv) {
     int owedCount = 0;
     const long long start = NowMs();
     unsigned n = 0;
+    struct timespec due;
+    clock_gettime(CLOCK_MONOTONIC, &due);
     while (!Told("quit") && NowMs() - start < kMaxLifeMs) {
         if (flash) {
             XSetForeground(d, gc, kFlashColours[n++ % kFlashColourCount]);
             XFillRectangle(d, win, gc, 0, 0, (unsigned)w, (unsigned)h);
             XSync(d, True); /* on the screen now; its exposures need nothing */
-            struct timespec t = {0, (long)delay * 1000000L};
-            nanosleep(&t, NULL);
+            /* On a steady beat: a fill that took long is not made up for by a burst. */
+            struct timespec now;
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            due.tv_nsec += (long)delay * 1000000L;
+            due.tv_sec += due.tv_nsec / 1000000000L;
+            due.tv_nsec %= 1000000000L;
+            if (due.tv_sec < now.tv_sec || (due.tv_sec == now.tv_sec && due.tv_nsec < now.tv_nsec)) due = now;
+            clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &due, NULL);
             continue;
         }
         /* Late or never: wait for an exposure, the next part due, or the next look for DIR/quit. */
@@ -137,8 +158,10 @@ int main(int argc, char **argv) {
         }
         while (XPending(d)) {
             XNextEvent(d, &e);
-            if (e.type == Expose && !never && owedCount < kMaxOwed) {
-                const XExposeEvent *x = &e.xexpose;
+            if (e.type != Expose) continue;
+            const XExposeEvent *x = &e.xexpose;
+            Note(x);
+            if (!never && owedCount < kMaxOwed) {
                 owed[owedCount].r = (XRectangle){(short)x->x, (short)x->y, (unsigned short)x->width,
                                                  (unsigned short)x->height};
                 owed[owedCount++].due = NowMs() + delay;
