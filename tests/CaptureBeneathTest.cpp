@@ -87,7 +87,9 @@ testing::AssertionResult ShowsWhatLiesBeneath(const test::Pixels& picture, const
     if (ours)
         failure << ours << " of the main window's " << mainPixels << " pixels are in the picture, the first at "
                 << firstOurs.x << "," << firstOurs.y << "; ";
-    if (others) failure << others << " other pixels are not what lies beneath, the first at " << firstOther.x << "," << firstOther.y;
+    if (others)
+        failure << others << " other pixels are not what lies beneath, the first at " << firstOther.x << ","
+                << firstOther.y;
     return failure;
 }
 
@@ -151,21 +153,39 @@ INSTANTIATE_TEST_SUITE_P(Table, CaptureBeneathALatePainter,
                                          Late{"thread_150ms", test::Painting::LateFromAThread, 150}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A program that never paints what is uncovered (it drew its window once, before the main window
-// came). The capture ends, and the picture holds what the screen shows there: under Wine that is
-// the window's own last picture, the pattern, because Wine keeps what each window drew and puts
-// it back on the screen as soon as a window above goes, whether or not the program paints. That
-// is right: the picture is the screen as it is, and the screen shows no pixel of ours.
-TEST(CaptureBeneathANeverPainter, EndsAndHoldsWhatTheWindowLastDrew) {
-    const test::Painter painter(test::Painting::Never, 0, test::Neighbour::WholeScreen());
+// A program that never paints what is uncovered: one that drew its window once, before the main
+// window came, and one that never drew at all. The capture ends, and the picture holds what the
+// screen shows there, which under Wine is what the window last drew: Wine keeps each window's
+// picture and puts it back on the screen as soon as a window above goes, whether or not the
+// program paints, and a window's picture starts black. That is right: the picture is the screen as
+// it is, and the screen shows no pixel of ours. (Without a compositor, Windows would show the main
+// window's pixels there until the wait's limit, and the picture would hold them.)
+struct Never {
+    const char* name;
+    test::Painting how;
+    uint32_t (*shows)(int x, int y);  // what it last drew, by screen position
+};
+void PrintTo(const Never& n, std::ostream* os) { *os << n.name; }
+
+uint32_t Black(int, int) { return 0; }
+
+class CaptureBeneathANeverPainter : public testing::TestWithParam<Never> {};
+
+TEST_P(CaptureBeneathANeverPainter, EndsAndHoldsWhatTheWindowLastDrew) {
+    const test::Painter painter(GetParam().how, 0, test::Neighbour::WholeScreen());
     ASSERT_TRUE(painter.started());
     frmCapture& f = test::StartMainWindow();
     const Shown main = ReadTheMainWindow(f);
     f.M_CAPTURE_Click();
     EXPECT_TRUE(IsWindowVisible(f.hWnd()));
     const test::Pixels picture = test::Snapshot(f.picDisplay);
-    EXPECT_TRUE(ShowsWhatLiesBeneath(picture, WholePicture(picture), main, Pattern));
+    EXPECT_TRUE(ShowsWhatLiesBeneath(picture, WholePicture(picture), main, GetParam().shows));
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, CaptureBeneathANeverPainter,
+                         testing::Values(Never{"drawn_once", test::Painting::Never, Pattern},
+                                         Never{"never_drawn", test::Painting::Blank, Black}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A program that repaints its whole window in a new solid colour every 2 ms: every picture is one
 // colour wherever it stands (here the whole screen), one moment of it. A copy in pieces, or one

@@ -8,11 +8,12 @@
 //   late-timer   what is uncovered is drawn DELAY_MS later, from a timer of its window's thread;
 //   late-thread  the same, drawn by a second thread;
 //   never        what is uncovered is never drawn;
+//   blank        nothing is ever drawn, not even before it is ready;
 //   flash        a second thread fills the whole window with the next of kFlashColours every
 //                DELAY_MS (2 unless given).
 // Its paint messages validate at once without drawing: a window above that leaves is answered at
 // once, and no round trip of messages can wait for the drawing. It draws PatternPixel by screen
-// position (all but flash), once whole before it is ready. NAME.Ready is set once the window is
+// position (all but flash and blank), once whole before it is ready. NAME.Ready is set once the window is
 // shown and drawn, NAME.Quit ends it. It never takes the foreground: it stands beneath.
 #include <algorithm>
 #include <atomic>
@@ -31,7 +32,7 @@
 
 namespace {
 
-enum class Mode { LateTimer, LateThread, Never, Flash };
+enum class Mode { LateTimer, LateThread, Never, Blank, Flash };
 
 Mode mode = Mode::Never;
 int delayMs = 0;
@@ -86,7 +87,8 @@ void DrawPattern(HRGN clip) {
     ClientToScreen(window, &origin);
     std::vector<uint32_t> bits(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) bits[static_cast<size_t>(y) * w + x] = test::PatternPixel(origin.x + x, origin.y + y);
+        for (int x = 0; x < w; ++x)
+            bits[static_cast<size_t>(y) * w + x] = test::PatternPixel(origin.x + x, origin.y + y);
     BITMAPINFO bi{};
     bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB};
     {
@@ -223,7 +225,7 @@ bool ReadMode(const wchar_t* s) {
         const wchar_t* name;
         Mode mode;
     } modes[] = {{L"late-timer", Mode::LateTimer}, {L"late-thread", Mode::LateThread}, {L"never", Mode::Never},
-                 {L"flash", Mode::Flash}};
+                 {L"blank", Mode::Blank}, {L"flash", Mode::Flash}};
     for (const auto& m : modes)
         if (wcscmp(s, m.name) == 0) {
             mode = m.mode;
@@ -257,9 +259,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR args, int) {
                              instance, nullptr);
     if (!window) return 1;
     ShowWindow(window, SW_SHOWNOACTIVATE);
-    // Drawn whole once, and what showing it asked for validated: it is up.
+    // Drawn whole once (but blank), and what showing it asked for validated: it is up.
     ValidateRect(window, nullptr);
-    DrawPattern(nullptr);
+    if (mode != Mode::Blank) DrawPattern(nullptr);
+    PushOut();
     if (mode == Mode::LateThread) worker = CreateThread(nullptr, 0, LateDrawer, nullptr, 0, nullptr);
     if (mode == Mode::Flash) worker = CreateThread(nullptr, 0, Flasher, nullptr, 0, nullptr);
     Watched watched{quit, window};

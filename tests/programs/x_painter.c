@@ -102,9 +102,9 @@ int main(int argc, char **argv) {
     a.backing_store = NotUseful;
     a.override_redirect = True;
     a.event_mask = ExposureMask;
+    const unsigned long set = CWBackPixmap | CWBackingStore | CWOverrideRedirect | CWEventMask;
     Window win = XCreateWindow(d, RootWindow(d, screen), 0, 0, (unsigned)w, (unsigned)h, 0, CopyFromParent,
-                               InputOutput, CopyFromParent, CWBackPixmap | CWBackingStore | CWOverrideRedirect | CWEventMask,
-                               &a);
+                               InputOutput, CopyFromParent, set, &a);
     GC gc = XCreateGC(d, win, 0, NULL);
 
     XImage *image = NULL;
