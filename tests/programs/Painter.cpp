@@ -13,19 +13,19 @@
 //                DELAY_MS (2 unless given).
 // Its paint messages validate at once without drawing: a window above that leaves is answered at
 // once, and no round trip of messages can wait for the drawing. It draws PatternPixel by screen
-// position (all but flash and blank), once whole before it is ready. NAME.Ready is set once the window is
-// shown and drawn, NAME.Quit ends it. It never takes the foreground: it stands beneath.
+// position (all but flash and blank), once whole before it is ready. Its window is titled NAME;
+// NAME.Held is set once the window is shown and drawn, NAME.Release ends it. It never takes the
+// foreground: it stands beneath.
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cwchar>
-#include <memory>
-#include <type_traits>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/Gdi.h"
 #include "platform/Win32.h"
 #include "tests/fixtures/Flashes.h"
 #include "tests/fixtures/Pattern.h"
@@ -38,32 +38,10 @@ Mode mode = Mode::Never;
 int delayMs = 0;
 HWND window = nullptr;
 constexpr UINT_PTR kLateTimer = 1;
-constexpr UINT kQuit = WM_APP + 1;
-
-// Owners of the GDI handles it makes and borrows.
-struct DeleteObjectOf {
-    void operator()(HGDIOBJ h) const { DeleteObject(h); }
-};
-using Region = std::unique_ptr<std::remove_pointer_t<HRGN>, DeleteObjectOf>;
-using Brush = std::unique_ptr<std::remove_pointer_t<HBRUSH>, DeleteObjectOf>;
-class WindowDC {
-public:
-    explicit WindowDC(HWND hwnd) : hwnd_(hwnd), dc_(GetDC(hwnd)) {}
-    ~WindowDC() {
-        if (dc_) ReleaseDC(hwnd_, dc_);
-    }
-    WindowDC(const WindowDC&) = delete;
-    WindowDC& operator=(const WindowDC&) = delete;
-    HDC get() const { return dc_; }
-
-private:
-    HWND hwnd_;
-    HDC dc_;
-};
 
 // What was uncovered and is still to be drawn, in client coordinates; shared with the second thread.
 CRITICAL_SECTION owedLock;
-Region owed;
+platform::Region owed;
 DWORD owedSince = 0;  // when the oldest part still owed came
 HANDLE owedEvent = nullptr;
 std::atomic<bool> ending{false};
@@ -92,14 +70,14 @@ void DrawPattern(HRGN clip) {
     BITMAPINFO bi{};
     bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB};
     {
-        const WindowDC dc(window);
+        const platform::WindowDC dc(window);
         if (clip) SelectClipRgn(dc.get(), clip);
         SetDIBitsToDevice(dc.get(), 0, 0, w, h, 0, 0, 0, h, bits.data(), &bi, DIB_RGB_COLORS);
     }
     PushOut();
 }
 
-void Owe(Region update) {
+void Owe(platform::Region update) {
     EnterCriticalSection(&owedLock);
     if (!owed) {
         owed = std::move(update);
@@ -113,7 +91,7 @@ void Owe(Region update) {
 // Draws all that is owed, leaving nothing owed.
 void DrawOwed() {
     EnterCriticalSection(&owedLock);
-    const Region taken = std::move(owed);
+    const platform::Region taken = std::move(owed);
     LeaveCriticalSection(&owedLock);
     if (taken) DrawPattern(taken.get());
 }
@@ -125,7 +103,7 @@ DWORD WINAPI LateDrawer(void*) {
         if (ending) break;
         EnterCriticalSection(&owedLock);
         const DWORD since = owedSince;
-        const bool any = owed != nullptr;
+        const bool any = static_cast<bool>(owed);
         LeaveCriticalSection(&owedLock);
         if (!any) continue;
         const DWORD spent = GetTickCount() - since;
@@ -150,8 +128,8 @@ DWORD WINAPI Flasher(void*) {
     LONGLONG due = now.QuadPart;
     for (unsigned n = 0; !ending; ++n) {
         {
-            const WindowDC dc(window);
-            const Brush brush(CreateSolidBrush(Flash(n)));
+            const platform::WindowDC dc(window);
+            const platform::Brush brush(CreateSolidBrush(Flash(n)));
             RECT client;
             GetClientRect(window, &client);
             FillRect(dc.get(), &client, brush.get());
@@ -172,7 +150,7 @@ LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND:
         return 1;  // an erase would draw at once
     case WM_PAINT: {
-        Region update(CreateRectRgn(0, 0, 0, 0));
+        platform::Region update(CreateRectRgn(0, 0, 0, 0));
         GetUpdateRgn(hwnd, update.get(), FALSE);
         ValidateRect(hwnd, nullptr);
         if (mode == Mode::LateTimer || mode == Mode::LateThread) {
@@ -194,30 +172,8 @@ LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
-    case kQuit:
-        // The second thread draws into the window: it ends first.
-        ending = true;
-        SetEvent(owedEvent);
-        if (worker) WaitForSingleObject(worker, 5000);
-        DestroyWindow(hwnd);
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
-}
-
-struct Watched {
-    HANDLE quit;
-    HWND hwnd;
-};
-
-DWORD WINAPI WatchQuit(void* param) {
-    auto* w = static_cast<Watched*>(param);
-    WaitForSingleObject(w->quit, INFINITE);
-    PostMessageW(w->hwnd, kQuit, 0, 0);
-    return 0;
 }
 
 bool ReadMode(const wchar_t* s) {
@@ -243,8 +199,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR args, int) {
     if (!ReadMode(modeBuf)) return 2;
     if (mode == Mode::Flash && delayMs <= 0) delayMs = 2;
     const std::wstring name = nameBuf;
-    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, (name + L".Ready").c_str());
-    HANDLE quit = CreateEventW(nullptr, TRUE, FALSE, (name + L".Quit").c_str());
+    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, (name + L".Held").c_str());
+    HANDLE quit = CreateEventW(nullptr, TRUE, FALSE, (name + L".Release").c_str());
     owedEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     if (!ready || !quit || !owedEvent) return 1;
     InitializeCriticalSection(&owedLock);
@@ -255,7 +211,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR args, int) {
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = L"VistrelTestPainter";
     RegisterClassW(&wc);
-    window = CreateWindowExW(WS_EX_NOACTIVATE, wc.lpszClassName, L"painter", WS_POPUP, x, y, w, h, nullptr, nullptr,
+    // Named after its events, so that the test finds it by its name.
+    window = CreateWindowExW(WS_EX_NOACTIVATE, wc.lpszClassName, name.c_str(), WS_POPUP, x, y, w, h, nullptr, nullptr,
                              instance, nullptr);
     if (!window) return 1;
     ShowWindow(window, SW_SHOWNOACTIVATE);
@@ -265,15 +222,20 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR args, int) {
     PushOut();
     if (mode == Mode::LateThread) worker = CreateThread(nullptr, 0, LateDrawer, nullptr, 0, nullptr);
     if (mode == Mode::Flash) worker = CreateThread(nullptr, 0, Flasher, nullptr, 0, nullptr);
-    Watched watched{quit, window};
-    HANDLE watcher = CreateThread(nullptr, 0, WatchQuit, &watched, 0, nullptr);
     SetEvent(ready);
 
-    MSG m;
-    while (GetMessageW(&m, nullptr, 0, 0) > 0) {
-        TranslateMessage(&m);
-        DispatchMessageW(&m);
+    for (;;) {
+        if (MsgWaitForMultipleObjectsEx(1, &quit, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE) == WAIT_OBJECT_0) break;
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageW(&m);
+        }
     }
-    WaitForSingleObject(watcher, 5000);
+    // The second thread draws into the window: it ends first.
+    ending = true;
+    SetEvent(owedEvent);
+    if (worker) WaitForSingleObject(worker, 5000);
+    DestroyWindow(window);
     return 0;
 }
