@@ -1,0 +1,285 @@
+// Captures over other programs that are slow to paint what the main window uncovers, never paint
+// it, or repaint themselves many times a second: the picture holds no pixel of the main window
+// while anything beneath can still paint over it, and it is one moment of the screen.
+//
+// The painters answer the system at once and draw later (from a timer, from a second thread, or as
+// a plain X program that is no window of the system's at all), so no round trip of messages can
+// wait for their drawing: only what the screen shows can tell the capture that they have drawn.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/Fixtures.h"
+#include "tests/fixtures/Flashes.h"
+#include "tests/fixtures/Monitors.h"
+#include "tests/fixtures/Painter.h"
+
+namespace {
+
+// What the main window showed, read from the screen just before the capture.
+struct Shown {
+    RECT place;  // screen pixels
+    test::Pixels pixels;
+};
+
+Shown ReadTheMainWindow(frmCapture& f) {
+    // A caret blinks: the main window is read, and leaves, without one.
+    HideCaret(nullptr);
+    test::Settle(50);
+    Shown s;
+    GetWindowRect(f.hWnd(), &s.place);
+    s.pixels = test::OnScreen(s.place);
+    return s;
+}
+
+// The picture's pixel (0, 0) is the virtual screen's top-left when the picture is that size, else
+// the primary monitor's (a capture of the primary alone).
+POINT PictureOrigin(const test::Pixels& picture) {
+    const RECT v = test::VirtualScreen();
+    if (picture.width == v.right - v.left && picture.height == v.bottom - v.top) return {v.left, v.top};
+    return {0, 0};
+}
+
+std::string Hex(uint32_t colour) {
+    char s[16];
+    snprintf(s, sizeof s, "%06X", static_cast<unsigned>(colour));
+    return s;
+}
+
+uint32_t At(const test::Pixels& p, POINT origin, int x, int y) { return p.at(x - origin.x, y - origin.y) & 0xFFFFFF; }
+
+// Whether the picture shows `beneath` (by screen position) at every pixel of `area` (screen pixels,
+// within the picture) and, where the main window stood, none of its pixels: a failure says how
+// many of the main window's pixels are still there, and how many others are wrong, with the first.
+testing::AssertionResult ShowsWhatLiesBeneath(const test::Pixels& picture, const RECT& area, const Shown& main,
+                                              const std::function<uint32_t(int, int)>& beneath) {
+    const POINT o = PictureOrigin(picture);
+    const RECT inPicture{o.x, o.y, o.x + picture.width, o.y + picture.height};
+    RECT checked, mainIn;
+    if (!IntersectRect(&checked, &area, &inPicture) || !EqualRect(&checked, &area))
+        return testing::AssertionFailure() << "the picture (" << picture.width << "x" << picture.height
+                                           << ") does not cover the place looked at";
+    IntersectRect(&mainIn, &main.place, &area);
+    long ours = 0, others = 0, mainPixels = 0;
+    POINT firstOurs{-1, -1}, firstOther{-1, -1};
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            const uint32_t seen = At(picture, o, x, y), expected = beneath(x, y);
+            if (seen == expected) continue;
+            const POINT p{x, y};
+            const bool onMain = PtInRect(&mainIn, p) != FALSE;
+            if (onMain && seen == (main.pixels.at(x - main.place.left, y - main.place.top) & 0xFFFFFF)) {
+                if (!ours++) firstOurs = p;
+            } else if (!others++) {
+                firstOther = p;
+            }
+        }
+    for (int y = mainIn.top; y < mainIn.bottom; ++y)
+        for (int x = mainIn.left; x < mainIn.right; ++x)
+            mainPixels += (main.pixels.at(x - main.place.left, y - main.place.top) & 0xFFFFFF) != beneath(x, y);
+    if (ours == 0 && others == 0) return testing::AssertionSuccess();
+    auto failure = testing::AssertionFailure();
+    if (ours)
+        failure << ours << " of the main window's " << mainPixels << " pixels are in the picture, the first at "
+                << firstOurs.x << "," << firstOurs.y << "; ";
+    if (others)
+        failure << others << " other pixels are not what lies beneath, the first at " << firstOther.x << ","
+                << firstOther.y;
+    return failure;
+}
+
+uint32_t Pattern(int x, int y) { return test::PatternPixel(x, y); }
+
+// Whether every pixel of `area` (screen pixels) in the picture is one and the same of the
+// flashing colours: one moment of a screen that changes every few milliseconds.
+testing::AssertionResult OneFlashColour(const test::Pixels& picture, const RECT& area) {
+    const POINT o = PictureOrigin(picture);
+    const uint32_t first = At(picture, o, area.left, area.top);
+    if (std::find(kFlashColours, kFlashColours + kFlashColourCount, first) == kFlashColours + kFlashColourCount)
+        return testing::AssertionFailure() << "the picture's first pixel " << Hex(first) << " was never on the screen";
+    long other = 0;
+    POINT at{};
+    uint32_t colour = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (At(picture, o, x, y) != first && !other++) {
+                at = {x, y};
+                colour = At(picture, o, x, y);
+            }
+    if (!other) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << other << " pixels are not " << Hex(first) << ", the first at " << at.x << ","
+                                       << at.y << " (" << Hex(colour) << ")";
+}
+
+RECT WholePicture(const test::Pixels& picture) {
+    const POINT o = PictureOrigin(picture);
+    return {o.x, o.y, o.x + picture.width, o.y + picture.height};
+}
+
+// ---- A window of the system's beneath -----------------------------------------------------------
+
+struct Late {
+    const char* name;
+    test::Painting how;
+    int delayMs;
+};
+void PrintTo(const Late& l, std::ostream* os) { *os << l.name; }
+
+class CaptureBeneathALatePainter : public testing::TestWithParam<Late> {};
+
+// A program that paints what the main window uncovers only 30 or 150 ms later: the picture shows
+// what it paints, and no pixel of the main window. (Wine keeps each window's picture and shows it
+// where a window above goes, before the program paints: here the old pattern, which the late paint
+// then draws again. Without a compositor, Windows shows the main window's pixels until then.)
+TEST_P(CaptureBeneathALatePainter, HoldsNoPixelOfTheMainWindow) {
+    const test::Painter painter(GetParam().how, GetParam().delayMs, test::Neighbour::WholeScreen());
+    ASSERT_TRUE(painter.started());
+    frmCapture& f = test::StartMainWindow();
+    const Shown main = ReadTheMainWindow(f);
+    f.M_CAPTURE_Click();
+    const test::Pixels picture = test::Snapshot(f.picDisplay);
+    EXPECT_TRUE(ShowsWhatLiesBeneath(picture, WholePicture(picture), main, Pattern));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CaptureBeneathALatePainter,
+                         testing::Values(Late{"timer_30ms", test::Painting::LateFromATimer, 30},
+                                         Late{"timer_150ms", test::Painting::LateFromATimer, 150},
+                                         Late{"thread_30ms", test::Painting::LateFromAThread, 30},
+                                         Late{"thread_150ms", test::Painting::LateFromAThread, 150}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A program that never paints what is uncovered: one that drew its window once, before the main
+// window came, and one that never drew at all. The capture ends, and the picture holds what the
+// screen shows there, which under Wine is what the window last drew: Wine keeps each window's
+// picture and puts it back on the screen as soon as a window above goes, whether or not the
+// program paints, and a window's picture starts black. That is right: the picture is the screen as
+// it is, and the screen shows no pixel of ours. (Without a compositor, Windows would show the main
+// window's pixels there until the wait's limit, and the picture would hold them.)
+struct Never {
+    const char* name;
+    test::Painting how;
+    uint32_t (*shows)(int x, int y);  // what it last drew, by screen position
+};
+void PrintTo(const Never& n, std::ostream* os) { *os << n.name; }
+
+uint32_t Black(int, int) { return 0; }
+
+class CaptureBeneathANeverPainter : public testing::TestWithParam<Never> {};
+
+TEST_P(CaptureBeneathANeverPainter, EndsAndHoldsWhatTheWindowLastDrew) {
+    const test::Painter painter(GetParam().how, 0, test::Neighbour::WholeScreen());
+    ASSERT_TRUE(painter.started());
+    frmCapture& f = test::StartMainWindow();
+    const Shown main = ReadTheMainWindow(f);
+    f.M_CAPTURE_Click();
+    EXPECT_TRUE(IsWindowVisible(f.hWnd()));
+    const test::Pixels picture = test::Snapshot(f.picDisplay);
+    EXPECT_TRUE(ShowsWhatLiesBeneath(picture, WholePicture(picture), main, GetParam().shows));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CaptureBeneathANeverPainter,
+                         testing::Values(Never{"drawn_once", test::Painting::Never, Pattern},
+                                         Never{"never_drawn", test::Painting::Blank, Black}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A program that repaints its whole window in a new solid colour every 2 ms: every picture is one
+// colour wherever it stands (here the whole screen), one moment of it. A copy in pieces, or one
+// that takes the place where the main window stood at another time than the rest, shows several.
+TEST(CaptureBeneathAFlashingPainter, EveryPictureIsOneMoment) {
+    const test::Painter painter(test::Painting::Flash, 2, test::Neighbour::WholeScreen());
+    ASSERT_TRUE(painter.started());
+    frmCapture& f = test::StartMainWindow();
+    for (int i = 0; i < 5; ++i) {
+        f.M_CAPTURE_Click();
+        const test::Pixels picture = test::Snapshot(f.picDisplay);
+        EXPECT_TRUE(OneFlashColour(picture, WholePicture(picture))) << "capture " << i + 1;
+        test::Settle(20);
+    }
+}
+
+// ---- A plain X program beneath, Wine without its virtual desktop ---------------------------------
+// These run on the test command's desktop of several monitors, where Wine has no virtual desktop:
+// each Windows window is an X window of its own, and other X programs stand beside them. Nothing of
+// the Windows system can wait for an X program to paint. The X program covers the whole X screen;
+// the main window stands on the primary monitor, which is what is compared. (The test command runs
+// the suites whose names begin "Monitors" there.)
+
+RECT PrimaryMonitor() { return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+
+class CaptureBeneathALateXProgram : public testing::TestWithParam<int> {};
+
+// It paints what is exposed 30 or 150 ms after the exposure, and until then the screen keeps the
+// main window's pixels there: the capture waits until they are gone.
+TEST_P(CaptureBeneathALateXProgram, HoldsNoPixelOfTheMainWindow) {
+    ASSERT_GE(test::AskedMonitors().size(), 2u) << "this suite runs on the several-monitor desktop of scripts/test.sh";
+    const RECT v = test::VirtualScreen();
+    const test::XPainter painter(test::XPainter::Late, GetParam(), {v.left, v.top});
+    ASSERT_TRUE(painter.started()) << painter.failure();
+    frmCapture& f = test::StartMainWindow();
+    const Shown main = ReadTheMainWindow(f);
+    ASSERT_FALSE(ShowsWhatLiesBeneath(test::OnScreen(PrimaryMonitor()), PrimaryMonitor(), main, Pattern))
+        << "the main window does not show over the X program";
+    f.M_CAPTURE_Click();
+    EXPECT_TRUE(ShowsWhatLiesBeneath(test::Snapshot(f.picDisplay), PrimaryMonitor(), main, Pattern));
+}
+
+INSTANTIATE_TEST_SUITE_P(Monitors, CaptureBeneathALateXProgram, testing::Values(30, 150),
+                         [](const auto& info) { return std::to_string(info.param) + "ms"; });
+
+// Whether the rectangles together cover all of `r`.
+bool Covers(const std::vector<RECT>& parts, const RECT& r) {
+    const platform::Region left(CreateRectRgnIndirect(&r));
+    for (const RECT& p : parts) {
+        const platform::Region part(CreateRectRgnIndirect(&p));
+        CombineRgn(left.get(), left.get(), part.get(), RGN_DIFF);
+    }
+    RECT box;
+    return GetRgnBox(left.get(), &box) == NULLREGION;
+}
+
+// It never paints what is exposed: X keeps the main window's pixels on the screen there. The
+// capture waits for them to go up to its limit, then copies what the screen shows: the main
+// window's last look where it stood, and the X program's pattern everywhere else. That is right:
+// nothing beneath will ever cover them, and the picture is the screen as it then is. The main
+// window did leave the screen meanwhile: X told the program beneath that all its place was exposed.
+TEST(MonitorsCaptureBeneathANeverPaintingXProgram, EndsAndHoldsWhatTheScreenShows) {
+    ASSERT_GE(test::AskedMonitors().size(), 2u) << "this suite runs on the several-monitor desktop of scripts/test.sh";
+    const RECT v = test::VirtualScreen();
+    const test::XPainter painter(test::XPainter::Never, 0, {v.left, v.top});
+    ASSERT_TRUE(painter.started()) << painter.failure();
+    frmCapture& f = test::StartMainWindow();
+    const Shown main = ReadTheMainWindow(f);
+    f.M_CAPTURE_Click();
+    EXPECT_TRUE(IsWindowVisible(f.hWnd()));
+    const auto mainOrPattern = [&](int x, int y) {
+        const POINT p{x, y};
+        return PtInRect(&main.place, p) ? main.pixels.at(x - main.place.left, y - main.place.top) & 0xFFFFFF
+                                        : test::PatternPixel(x, y);
+    };
+    EXPECT_TRUE(ShowsWhatLiesBeneath(test::Snapshot(f.picDisplay), PrimaryMonitor(), main, mainOrPattern));
+    RECT left;
+    IntersectRect(&left, &main.place, &v);
+    // It notes what it was told in its own time: that is waited for, not the screen.
+    EXPECT_TRUE(test::RunUntil([&] { return Covers(painter.Exposed(), left); }, 5000))
+        << painter.Exposed().size() << " exposures do not cover the main window's place";
+}
+
+// It fills the whole X screen with a new colour every 2 ms: every picture is one colour.
+TEST(MonitorsCaptureBeneathAFlashingXProgram, EveryPictureIsOneMoment) {
+    ASSERT_GE(test::AskedMonitors().size(), 2u) << "this suite runs on the several-monitor desktop of scripts/test.sh";
+    const test::XPainter painter(test::XPainter::Flash, 2, {0, 0});
+    ASSERT_TRUE(painter.started()) << painter.failure();
+    frmCapture& f = test::StartMainWindow();
+    for (int i = 0; i < 5; ++i) {
+        f.M_CAPTURE_Click();
+        EXPECT_TRUE(OneFlashColour(test::Snapshot(f.picDisplay), PrimaryMonitor())) << "capture " << i + 1;
+        test::Settle(20);
+    }
+}
+
+}  // namespace
