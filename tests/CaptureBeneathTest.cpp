@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CaptureBeneathALatePainter,
                                          Late{"timer_150ms", test::Painting::LateFromATimer, 150},
                                          Late{"thread_30ms", test::Painting::LateFromAThread, 30},
                                          Late{"thread_150ms", test::Painting::LateFromAThread, 150}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 // A program that never paints what is uncovered: one that drew its window once, before the main
 // window came, and one that never drew at all. The capture ends, and the picture holds what the
@@ -185,7 +185,7 @@ TEST_P(CaptureBeneathANeverPainter, EndsAndHoldsWhatTheWindowLastDrew) {
 INSTANTIATE_TEST_SUITE_P(Table, CaptureBeneathANeverPainter,
                          testing::Values(Never{"drawn_once", test::Painting::Never, Pattern},
                                          Never{"never_drawn", test::Painting::Blank, Black}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 // A program that repaints its whole window in a new solid colour every 2 ms: every picture is one
 // colour wherever it stands (here the whole screen), one moment of it. A copy in pieces, or one
