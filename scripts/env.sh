@@ -58,7 +58,7 @@ _vistrel_xvfb_screen() {
 }
 
 _vistrel_xvfb_start() {
-  local screen dir i n
+  local screen dir
   screen="$(_vistrel_xvfb_screen)"
   dir="$(mktemp -d "${TMPDIR:-/tmp}/vistrel-x.XXXXXX")"
   # -displayfd picks a free display and writes its number once the server accepts clients.
@@ -66,6 +66,13 @@ _vistrel_xvfb_start() {
     </dev/null >"$dir/xvfb.log" 2>&1 &
   VISTREL_XVFB_PID=$!
   VISTREL_XVFB_DIR="$dir"
+  _vistrel_x_wait Xvfb "$dir/xvfb.log"
+}
+
+# Waits until the X server just started (VISTREL_XVFB_PID, writing into VISTREL_XVFB_DIR) has
+# written its display number, and exports DISPLAY; stops it and shows its log if it never does.
+_vistrel_x_wait() { # name log
+  local dir="$VISTREL_XVFB_DIR" i n
   for ((i = 0; i < 200; i++)); do
     if [[ -s $dir/display ]] && grep -q . "$dir/display"; then
       VISTREL_SAVED_DISPLAY="${DISPLAY-}"
@@ -79,8 +86,8 @@ _vistrel_xvfb_start() {
     fi
     sleep 0.05
   done
-  echo "vistrel: Xvfb did not start:" >&2
-  cat "$dir/xvfb.log" >&2 || true
+  echo "vistrel: $1 did not start:" >&2
+  cat "$2" >&2 || true
   _vistrel_xvfb_stop
   return 1
 }
@@ -141,7 +148,7 @@ _vistrel_xorg_config() { # file
 }
 
 _vistrel_xorg_start() {
-  local dir i n
+  local dir
   dir="$(mktemp -d "${TMPDIR:-/tmp}/vistrel-x.XXXXXX")"
   _vistrel_xorg_config "$dir/xorg.conf" || { rm -rf "$dir"; return 1; }
   # As with Xvfb, -displayfd picks a free display. No input devices: xdotool's input goes through XTEST.
@@ -149,23 +156,7 @@ _vistrel_xorg_start() {
     </dev/null >"$dir/xorg.out" 2>&1 &
   VISTREL_XVFB_PID=$!
   VISTREL_XVFB_DIR="$dir"
-  for ((i = 0; i < 200; i++)); do
-    if [[ -s $dir/display ]] && grep -q . "$dir/display"; then
-      VISTREL_SAVED_DISPLAY="${DISPLAY-}"
-      VISTREL_SAVED_DISPLAY_SET="${DISPLAY+1}"
-      n="$(head -n1 "$dir/display")"
-      export DISPLAY=":$n"
-      return 0
-    fi
-    if ! kill -0 "$VISTREL_XVFB_PID" 2>/dev/null; then
-      break
-    fi
-    sleep 0.05
-  done
-  echo "vistrel: Xorg did not start:" >&2
-  cat "$dir/xorg.out" >&2 || true
-  _vistrel_xvfb_stop
-  return 1
+  _vistrel_x_wait Xorg "$dir/xorg.out"
 }
 
 # Makes $WINEPREFIX one for the several-monitor desktop: no virtual desktop (inside one, Wine shows a
