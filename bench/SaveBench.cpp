@@ -1,6 +1,6 @@
 // Saving a 3840x2160 picture as BMP beside the floor for the same work: reading the 32-bit pixels
 // once and writing the file's bytes once (a memory copy of the pixels, then a raw write of the
-// file's size from memory). Replacing a file is held against the raw bytes written to a temporary
+// file's size from memory, flushed to the disk, as a save reports success only then). Replacing a file is held against the raw bytes written to a temporary
 // file beside it, flushed to the disk and moved over the old one, as a safe save must do. Ours and
 // the floor run in turns, so that the disk's writing back of earlier runs weighs on both alike.
 #include <cstdio>
@@ -33,18 +33,18 @@ VISTREL_BENCH(SaveBmp) {
     const size_t bytes = 54 + ((static_cast<size_t>(w) * 3 + 3) & ~size_t{3}) * h;
     std::vector<char> copy(pixels), data(bytes, 0x5a);
     auto save = [&] { platform::SavePicture(picture, saved); };
-    auto writeRaw = [&](const std::wstring& name, bool flush) {
+    auto writeRaw = [&](const std::wstring& name) {
         std::memcpy(copy.data(), bitmap->bits(), pixels);
         HANDLE f = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         DWORD done = 0;
         WriteFile(f, data.data(), static_cast<DWORD>(data.size()), &done, nullptr);
-        if (flush) FlushFileBuffers(f);
+        FlushFileBuffers(f);
         CloseHandle(f);
     };
-    auto floorNew = [&] { writeRaw(raw, false); };
+    auto floorNew = [&] { writeRaw(raw); };
     // A replace puts the new file on the disk before it takes the old one's place.
     auto floorReplace = [&] {
-        writeRaw(rawTemp, true);
+        writeRaw(rawTemp);
         MoveFileExW(rawTemp.c_str(), raw.c_str(), MOVEFILE_REPLACE_EXISTING);
     };
 
@@ -65,7 +65,7 @@ VISTREL_BENCH(SaveBmp) {
                           1.3);
         else
             bench::Report("save-new", "save 3840x2160 BMP, new file (" + size + ")", bench::MedianOf(ours),
-                          "copy pixels + raw write of the same size", bench::MedianOf(floor), 1.3);
+                          "copy pixels + raw write of the same size, flush", bench::MedianOf(floor), 1.3);
     }
     DeleteFileW(saved.c_str());
     DeleteFileW(raw.c_str());
