@@ -254,9 +254,10 @@ private:
         m_.ey = y;
         m_.dragging = false;
     }
+    // Only the main window leaves the screen: a window of ours open then is in the picture.
     void captured() {
         m_.reset();
-        m_.base = pattern_;
+        m_.base = test::WithWindowsOver(pattern_, test::OurWindowsBut(f_.hWnd()));
     }
     // A drag under way always ends: checking resets the selection (a button that takes the mouse
     // on Space ends it as a release first, which comes to the same).
@@ -427,8 +428,12 @@ private:
     void tickInside(int which) {
         auto tick = [&] {
             const test::Desk before = test::LookAtTheDesk(neighbour_.hWnd());
+            // A caret blinks in the window open: the picture and the model's look at the window are
+            // taken without it.
+            HideCaret(nullptr);
             SendMessageW(f_.hWnd(), WM_TIMER, f_.Timer1.id(), 0);
             ticked();
+            ShowCaret(nullptr);
             test::Settle(30);
             const test::Desk after = test::LookAtTheDesk(neighbour_.hWnd());
             if (!(after == before)) stepFault_ = "a tick moved, restacked, activated or focused a window";
