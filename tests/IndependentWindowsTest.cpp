@@ -55,7 +55,52 @@ TEST_P(ModelessForm, MayBeCoveredByTheMainWindowAndStaysWhenItIsMinimized) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ModelessForm,
                          testing::Values(Modeless{"the_preview", OpenPreview}, Modeless{"the_timer_dialog", OpenTimerDialog}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
+
+// The form is the active window, with another program's window between it and the main window; it
+// closes: the main window takes the foreground, not the program next down (where Wine hands it).
+struct Closing {
+    const char* name;
+    HWND (*open)(frmCapture& f);
+    void (*close)(HWND form);
+};
+void PrintTo(const Closing& c, std::ostream* os) { *os << c.name; }
+
+// A real click in the preview's client area closes it.
+void ClickIntoIt(HWND form) {
+    const RECT r = platform::ClientRect(form);
+    test::ClickAt(form, r.right / 2, r.bottom / 2);
+}
+void CancelIt(HWND) { platform::Loaded<frmSetTime>()->cmdCancel_Click(); }
+
+class ModelessFormClosing : public testing::TestWithParam<Closing> {};
+
+TEST_P(ModelessFormClosing, GivesTheForegroundToTheMainWindowNotTheProgramBeneath) {
+    // Left of the forms' places, over part of the main window.
+    test::Neighbour neighbour(RECT{0, 0, 250, 700});
+    ASSERT_TRUE(neighbour.started());
+    frmCapture& f = test::StartMainWindow();
+    ASSERT_TRUE(test::ClickIntoTheMainWindow(f));
+    const HWND form = GetParam().open(f);
+    test::Settle(100);
+    ASSERT_TRUE(neighbour.Activate());
+    // A real click on the form's caption: it stands above the other program, which stands above the
+    // main window.
+    const RECT r = platform::OuterRect(form);
+    test::ClickAt(GetDesktopWindow(), (r.left + r.right) / 2, r.top + GetSystemMetrics(SM_CYCAPTION) / 2 + 2);
+    ASSERT_TRUE(test::RunUntil([&] { return GetForegroundWindow() == form; }));
+    ASSERT_TRUE(test::StandsAbove(neighbour.hWnd(), f.hWnd()));
+
+    GetParam().close(form);
+    EXPECT_TRUE(test::RunUntil([&] { return !IsWindow(form); })) << "the form did not close";
+    EXPECT_TRUE(test::RunUntil([&] { return GetForegroundWindow() == f.hWnd(); }))
+        << "the foreground went to " << test::Describe(GetForegroundWindow());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ModelessFormClosing,
+                         testing::Values(Closing{"the_preview_clicked", OpenPreview, ClickIntoIt},
+                                         Closing{"the_timer_dialog_cancelled", OpenTimerDialog, CancelIt}),
+                         test::CaseName());
 
 // The clipboard held, so the capture asks with a box while the main window is away; the user clicks
 // the other program, then answers the box. The foreground stays with the other program.
