@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "Runtime.h"
+#include "Screen.h"
 #include "SystemFunction.h"
 
 namespace platform {
@@ -37,11 +38,6 @@ struct Deferred {
     LPARAM lp;
 };
 std::vector<Deferred> deferred;
-
-RECT VirtualScreen() {
-    const int x = GetSystemMetrics(SM_XVIRTUALSCREEN), y = GetSystemMetrics(SM_YVIRTUALSCREEN);
-    return {x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN), y + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-}
 
 bool Ours(HWND h) {
     DWORD pid = 0;
@@ -222,7 +218,7 @@ OffScreen::OffScreen(HWND window) {
     PushDrawingOut();
     // One beyond every monitor already (Windows keeps minimized windows there) stays.
     RECT r{};
-    const RECT screen = VirtualScreen();
+    const RECT screen = Screen::Desktop();
     if (!GetWindowRect(window, &r) || !IntersectRect(&on_, &r, &screen)) return;
     window_ = window;
     shown_ = WindowPixels(window, on_);

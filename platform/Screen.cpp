@@ -32,7 +32,7 @@ const Seen& Last() {
     if (!last) Screen::Read();
     return *last;
 }
-const RECT& Desktop() { return Last().desktop; }
+const RECT& LastDesktop() { return Last().desktop; }
 
 BOOL CALLBACK AddPlace(HMONITOR, HDC, LPRECT place, LPARAM lp) {
     reinterpret_cast<std::vector<RECT>*>(lp)->push_back(*place);
@@ -97,9 +97,9 @@ RECT MovedInto(const RECT& area, const RECT& place) {
 
 double Screen::TwipsPerPixelX() { return TwipsPerPixel(LOGPIXELSX); }
 double Screen::TwipsPerPixelY() { return TwipsPerPixel(LOGPIXELSY); }
-double Screen::Width() { return (sim.w ? sim.w : Desktop().right - Desktop().left) * TwipsPerPixelX(); }
-double Screen::Height() { return (sim.h ? sim.h : Desktop().bottom - Desktop().top) * TwipsPerPixelY(); }
-POINT Screen::Origin() { return sim.w ? POINT{0, 0} : POINT{Desktop().left, Desktop().top}; }
+double Screen::Width() { return (sim.w ? sim.w : LastDesktop().right - LastDesktop().left) * TwipsPerPixelX(); }
+double Screen::Height() { return (sim.h ? sim.h : LastDesktop().bottom - LastDesktop().top) * TwipsPerPixelY(); }
+POINT Screen::Origin() { return sim.w ? POINT{0, 0} : POINT{LastDesktop().left, LastDesktop().top}; }
 
 void Screen::Read() {
     // The virtual screen is the rectangle around every monitor. One enumeration gives both: under
@@ -149,6 +149,8 @@ void SimulateWorkAreas(const std::vector<RECT>* areas) {
     else
         simulatedAreas.reset();
 }
+
+RECT Screen::Desktop() { return LastDesktop(); }
 
 void Screen::Simulate(int widthPixels, int heightPixels, double twipsPerPixel) {
     sim = {widthPixels, heightPixels, twipsPerPixel};

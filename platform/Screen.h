@@ -20,6 +20,8 @@ struct Screen {
     static POINT Origin();
     // Reads the desktop again, every monitor: they may have come, gone or changed their resolution since.
     static void Read();
+    // The rectangle around every monitor in screen pixels, as last read (never a simulated size).
+    static RECT Desktop();
 
     // Tests stand in another screen, at the primary's top-left; pass zero pixels to go back to the real one.
     static void Simulate(int widthPixels, int heightPixels, double twipsPerPixel);
