@@ -16,7 +16,7 @@
 //   capture/frmSetTime.cpp     M_O_TIMER_Click, which opens the timer dialog
 //   selection/RubberBand.cpp   picDisplay_MouseDown, picDisplay_MouseMove, picDisplay_MouseUp
 //   selection/Selection.cpp    ResetSelection
-//   selection/Interior.cpp     CutSelection
+//   selection/CutSelection.cpp CutSelection
 //   output/SaveImage.cpp       SaveImage
 //   output/ShowPreview.cpp     cmdView_Click, ShowPreview
 class frmCapture : public platform::Form {

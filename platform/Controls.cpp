@@ -7,6 +7,7 @@
 
 #include "Metrics.h"
 #include "Numbers.h"
+#include "resources/WindowIds.h"
 
 namespace platform {
 
@@ -16,7 +17,7 @@ Control::Control(Form& form, const ControlSpec& design, Container* container)
     : form_(form),
       design_(design),
       container_(container),
-      id_(100 + static_cast<int>(form.controls_.size())),
+      id_(ids::kFirstControl + static_cast<int>(form.controls_.size())),
       left_(0), top_(0), width_(0), height_(0),
       enabled_(design.enabled),
       visible_(design.visible) {
@@ -514,7 +515,7 @@ void PictureBox::LetGoOfTheMouse() {
 // ---- Timer ----
 
 Timer::Timer(Form& form, const ControlSpec& design)
-    : form_(form), id_(form.timers_.size() + 1), interval_(design.interval), enabled_(design.enabled) {
+    : form_(form), id_(ids::kFirstTimer + form.timers_.size()), interval_(design.interval), enabled_(design.enabled) {
     form.timers_.push_back(this);
 }
 
@@ -567,7 +568,7 @@ void Timer::onTick() {
 // ---- MenuItem ----
 
 MenuItem::MenuItem(Form& form, const MenuSpec& design)
-    : form_(form), design_(design), id_(1000 + static_cast<int>(form.menus_.size())), enabled_(design.enabled) {
+    : form_(form), design_(design), id_(ids::kFirstMenuItem + static_cast<int>(form.menus_.size())), enabled_(design.enabled) {
     form.menus_.push_back(this);
 }
 

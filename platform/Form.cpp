@@ -13,6 +13,7 @@
 #include "OffScreen.h"
 #include "Screen.h"
 #include "SystemFunction.h"
+#include "resources/WindowIds.h"
 
 namespace platform {
 namespace {
@@ -414,10 +415,14 @@ void Form::SetTop(double twips) { Move(Left(), twips, Width(), Height()); }
 void Form::SetWidth(double twips) { Move(Left(), Top(), twips, Height()); }
 void Form::SetHeight(double twips) { Move(Left(), Top(), Width(), twips); }
 
+static_assert(IDOK <= ids::kLastDialogCommand && IDCANCEL <= ids::kLastDialogCommand);
+
 void Form::onCommand(int id, int code, HWND control) {
     // What the user asked for while a capture has the windows away waits for its end.
     if (OffScreen::UnderWay() && (!control || code == BN_CLICKED))
         return OffScreen::Defer(hWnd(), MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
+    // A control's report names it; Enter, Esc and a menu entry come with none, from id ranges of
+    // their own (resources/WindowIds.h).
     if (control) {
         if (Control* c = controlById(id)) c->onCommand(code);
         return;
