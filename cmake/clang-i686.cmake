@@ -1,19 +1,12 @@
 # Cross toolchain: 32-bit Windows from Debian's Clang 14, with MinGW-w64's headers, libraries and
-# linker. Clang looks for GCC's C++ library only where Debian's MinGW-w64 does not put it (its
-# folder is named 12-posix, not a bare version), so the folders are given here; -pthread links the
-# posix threads GCC's runtime libraries need after them.
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR i686)
+# linker: the GCC toolchain's settings, other compilers. Clang looks for GCC's C++ library only
+# where Debian's MinGW-w64 does not put it (its folder is named 12-posix, not a bare version), so
+# the folders are given here; -pthread links the posix threads GCC's runtime libraries need.
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-i686.cmake)
 set(CMAKE_C_COMPILER clang-14)
 set(CMAKE_CXX_COMPILER clang++-14)
 set(CMAKE_C_COMPILER_TARGET i686-w64-mingw32)
 set(CMAKE_CXX_COMPILER_TARGET i686-w64-mingw32)
-set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 file(GLOB _vistrel_gcc LIST_DIRECTORIES true /usr/lib/gcc/i686-w64-mingw32/*-posix)
 list(SORT _vistrel_gcc COMPARE NATURAL ORDER DESCENDING)
