@@ -21,7 +21,8 @@ const wchar_t kClassName[] = L"VistrelWindow";
 void ReportPlainly(const std::wstring& description) {
     MessageBoxW(nullptr, description.c_str(), Program().title, MB_ICONEXCLAMATION | MB_TASKMODAL);
 }
-FaultReport faultReport = ReportPlainly;
+// Constant-initialized: set before any other file's start-up code may call SetFaultReport.
+constinit FaultReport faultReport = ReportPlainly;
 
 // Only inside a catch block. A fault in a handler must not unwind through Windows: the user is told,
 // and the program carries on.
