@@ -63,7 +63,12 @@ void frmCapture::ClearDisplay() {
     picDisplay.SetPicture(Picture::Empty());
 }
 
-void frmCapture::Form_Resize() {
+void frmCapture::Form_Resize() { UpdateLayout(); }
+
+// The viewport, the bars and the column fitted to the client area, and the scroll ranges to the
+// screen: on every resize, and when a capture found the desktop's size changed.
+void frmCapture::UpdateLayout() {
+    // A minimized window has no client area to fit.
     if (WindowState() == kMinimized) return;
     // Left to right: viewport, vertical bar, a bar's width of gap, the column, a bar's width of margin.
     picDummy.SetTop(0);

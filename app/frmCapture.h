@@ -10,13 +10,13 @@
 //   app/frmCapture.cpp         the constructor (which wires the events), Form_Load, Form_Resize,
 //                              Form_QueryUnload, Form_Unload, Form_MouseWheel, chkAll_Click,
 //                              the scroll bars' Change, the menu commands' Click but the two below,
-//                              ClearDisplay
+//                              ClearDisplay, UpdateLayout
 //   capture/CaptureScreen.cpp  M_CAPTURE_Click (at once, or the countdown), CaptureScreen
 //   capture/Countdown.cpp      Timer1_Timer, the countdown of a timed capture
 //   capture/frmSetTime.cpp     M_O_TIMER_Click, which opens the timer dialog
 //   selection/RubberBand.cpp   picDisplay_MouseDown, picDisplay_MouseMove, picDisplay_MouseUp
 //   selection/Selection.cpp    ResetSelection
-//   selection/Interior.cpp     CutSelection
+//   selection/CutSelection.cpp CutSelection
 //   output/SaveImage.cpp       SaveImage
 //   output/ShowPreview.cpp     cmdView_Click, ShowPreview
 class frmCapture : public platform::Form {
@@ -90,4 +90,5 @@ public:
     void SaveImage();
     void ShowPreview();
     void ClearDisplay();
+    void UpdateLayout();
 };

@@ -35,7 +35,7 @@ void frmCapture::CaptureScreen() {
     if (across != picDisplay.Width() || down != picDisplay.Height()) {
         picDisplay.SetWidth(across);
         picDisplay.SetHeight(down);
-        Form_Resize();
+        UpdateLayout();
     }
     ResetSelection();
     // The main window leaves the screen, and the copy waits until it really has; keys and commands

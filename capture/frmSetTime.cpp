@@ -70,8 +70,9 @@ void frmSetTime::txtTimer_Change() {
 
 void frmSetTime::txtTimer_KeyPress(int16_t& KeyAscii) {
     // Digits pass, and so does every code up to 20 (backspace, Enter); 21 to 31, the blank,
-    // punctuation and letters do not.
-    if ((KeyAscii > 20 && KeyAscii < 48) || KeyAscii > 57) KeyAscii = 0;
+    // punctuation and letters do not. The bound is 20, not the blank's 32.
+    constexpr int16_t kLastControlCodeKept = 20;
+    if ((KeyAscii > kLastControlCodeKept && KeyAscii < L'0') || KeyAscii > L'9') KeyAscii = 0;
 }
 
 void frmSetTime::cmdOK_Click() {

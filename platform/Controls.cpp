@@ -7,6 +7,7 @@
 
 #include "Metrics.h"
 #include "Numbers.h"
+#include "resources/WindowIds.h"
 
 namespace platform {
 
@@ -16,7 +17,7 @@ Control::Control(Form& form, const ControlSpec& design, Container* container)
     : form_(form),
       design_(design),
       container_(container),
-      id_(100 + static_cast<int>(form.controls_.size())),
+      id_(ids::kFirstControl + static_cast<int>(form.controls_.size())),
       left_(0), top_(0), width_(0), height_(0),
       enabled_(design.enabled),
       visible_(design.visible) {
@@ -433,71 +434,77 @@ void PictureBox::mouse(std::function<void(int, int, float, float)>& event, int b
           static_cast<float>(GET_Y_LPARAM(lp) / pixelsPerUnitY()));
 }
 
+namespace {
+// The buttons a mouse message says are held, as bits.
+int HeldButtons(WPARAM wp) {
+    return ((wp & MK_LBUTTON) ? kLeftButton : 0) | ((wp & MK_RBUTTON) ? kRightButton : 0) |
+           ((wp & MK_MBUTTON) ? kMiddleButton : 0);
+}
+
+// The button a press, a double click or a release is of.
+int ButtonOf(UINT msg) {
+    switch (msg) {
+        case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: case WM_LBUTTONUP: return kLeftButton;
+        case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK: case WM_RBUTTONUP: return kRightButton;
+        default: return kMiddleButton;
+    }
+}
+}  // namespace
+
 LRESULT PictureBox::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
-    auto held = [](WPARAM w) {
-        return ((w & MK_LBUTTON) ? kLeftButton : 0) | ((w & MK_RBUTTON) ? kRightButton : 0) |
-               ((w & MK_MBUTTON) ? kMiddleButton : 0);
-    };
-    auto buttonOf = [](UINT m) {
-        switch (m) {
-            case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: case WM_LBUTTONUP: return kLeftButton;
-            case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK: case WM_RBUTTONUP: return kRightButton;
-            default: return kMiddleButton;
-        }
-    };
     switch (msg) {
         case WM_PAINT: paint(); return 0;
         case WM_ERASEBKGND: return 1;
         case WM_SIZE: fitImage(LOWORD(lp), HIWORD(lp)); return 0;
-        case WM_SETCURSOR:
-            if (design_.mousePointer == kCrossPointer && LOWORD(lp) == HTCLIENT) {
-                SetCursor(LoadCursorW(nullptr, IDC_CROSS));
-                return TRUE;
-            }
-            break;
+        case WM_SETCURSOR: return onSetCursor(lp) ? TRUE : defaultProc(msg, wp, lp);
         // The second press of a quick double click is a press like any other.
         case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK:
         case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK:
-        case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK: {
-            const int button = buttonOf(msg);
-            pressed_ |= button;
-            lastPoint_ = lp;
-            SetCapture(hWnd());
-            mouse(MouseDown, button, lp);
-            return 0;
-        }
-        // Buttons held since a press somewhere else (a title bar, another program) are no drag of ours.
-        case WM_MOUSEMOVE:
-            if (pressed_) lastPoint_ = lp;
-            mouse(MouseMove, pressed_ ? held(wp) : 0, lp);
-            return 0;
-        case WM_LBUTTONUP:
-        case WM_RBUTTONUP:
-        case WM_MBUTTONUP: {
-            const int button = buttonOf(msg);
-            const bool ours = (pressed_ & button) != 0;
-            pressed_ &= ~button;
-            if (ours) mouse(MouseUp, button, lp);
-            if (!held(wp) && GetCapture() == hWnd()) ReleaseCapture();
-            if (ours && button == kLeftButton && Click) Click();
-            return 0;
-        }
-        case WM_CAPTURECHANGED:
-            // The release will not come here (a message box, another window took the mouse, Alt+Tab):
-            // each button held ends as released where the box last saw the pointer.
-            if (reinterpret_cast<HWND>(lp) != hWnd())
-                for (int button : {kLeftButton, kRightButton, kMiddleButton})
-                    if (pressed_ & button) {
-                        pressed_ &= ~button;
-                        mouse(MouseUp, button, lastPoint_);
-                    }
-            return 0;
-        default:
-            // Controls inside the box report to their form.
-            if (IsControlReport(msg)) return form_.onControlReport(msg, wp, lp);
-            break;
+        case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK: onButtonDown(ButtonOf(msg), lp); return 0;
+        case WM_MOUSEMOVE: onMouseMove(wp, lp); return 0;
+        case WM_LBUTTONUP: case WM_RBUTTONUP: case WM_MBUTTONUP: onButtonUp(ButtonOf(msg), wp, lp); return 0;
+        case WM_CAPTURECHANGED: onCaptureChanged(reinterpret_cast<HWND>(lp)); return 0;
+        // Controls inside the box report to their form.
+        default: return IsControlReport(msg) ? form_.onControlReport(msg, wp, lp) : defaultProc(msg, wp, lp);
     }
-    return defaultProc(msg, wp, lp);
+}
+
+bool PictureBox::onSetCursor(LPARAM lp) {
+    if (design_.mousePointer != kCrossPointer || LOWORD(lp) != HTCLIENT) return false;
+    SetCursor(LoadCursorW(nullptr, IDC_CROSS));
+    return true;
+}
+
+void PictureBox::onButtonDown(int button, LPARAM lp) {
+    pressed_ |= button;
+    lastPoint_ = lp;
+    SetCapture(hWnd());
+    mouse(MouseDown, button, lp);
+}
+
+void PictureBox::onMouseMove(WPARAM wp, LPARAM lp) {
+    // Buttons held since a press somewhere else (a title bar, another program) are no drag of ours.
+    if (pressed_) lastPoint_ = lp;
+    mouse(MouseMove, pressed_ ? HeldButtons(wp) : 0, lp);
+}
+
+void PictureBox::onButtonUp(int button, WPARAM wp, LPARAM lp) {
+    const bool ours = (pressed_ & button) != 0;
+    pressed_ &= ~button;
+    if (ours) mouse(MouseUp, button, lp);
+    if (!HeldButtons(wp) && GetCapture() == hWnd()) ReleaseCapture();
+    if (ours && button == kLeftButton && Click) Click();
+}
+
+void PictureBox::onCaptureChanged(HWND taker) {
+    // The release will not come here (a message box, another window took the mouse, Alt+Tab): each
+    // button held ends as released where the box last saw the pointer.
+    if (taker == hWnd()) return;
+    for (int button : {kLeftButton, kRightButton, kMiddleButton})
+        if (pressed_ & button) {
+            pressed_ &= ~button;
+            mouse(MouseUp, button, lastPoint_);
+        }
 }
 
 void PictureBox::LetGoOfTheMouse() {
@@ -508,7 +515,7 @@ void PictureBox::LetGoOfTheMouse() {
 // ---- Timer ----
 
 Timer::Timer(Form& form, const ControlSpec& design)
-    : form_(form), id_(form.timers_.size() + 1), interval_(design.interval), enabled_(design.enabled) {
+    : form_(form), id_(ids::kFirstTimer + form.timers_.size()), interval_(design.interval), enabled_(design.enabled) {
     form.timers_.push_back(this);
 }
 
@@ -561,7 +568,7 @@ void Timer::onTick() {
 // ---- MenuItem ----
 
 MenuItem::MenuItem(Form& form, const MenuSpec& design)
-    : form_(form), design_(design), id_(1000 + static_cast<int>(form.menus_.size())), enabled_(design.enabled) {
+    : form_(form), design_(design), id_(ids::kFirstMenuItem + static_cast<int>(form.menus_.size())), enabled_(design.enabled) {
     form.menus_.push_back(this);
 }
 

@@ -228,6 +228,13 @@ protected:
 
 private:
     void mouse(std::function<void(int, int, float, float)>& event, int button, LPARAM lp);
+    // The messages onMessage hands on: the pointer's shape (true: set here), a press, a move, a
+    // release, the mouse taken by `taker`.
+    bool onSetCursor(LPARAM lp);
+    void onButtonDown(int button, LPARAM lp);
+    void onMouseMove(WPARAM wp, LPARAM lp);
+    void onButtonUp(int button, WPARAM wp, LPARAM lp);
+    void onCaptureChanged(HWND taker);
     int pressed_ = 0;     // buttons pressed on this box and not yet released
     LPARAM lastPoint_ = 0;  // where the box last saw the pointer during a drag
 };

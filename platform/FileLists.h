@@ -23,14 +23,8 @@ public:
     // Chooses the drive named by the first two characters of `drive`. Raises RuntimeError when
     // they name no drive or the drive is not ready (no medium, gone); the choice then stays.
     void SetDrive(const std::wstring& drive);
-    int ListCount() {
-        listAll();
-        return static_cast<int>(entries_.size());
-    }
-    const std::wstring& List(int index) {
-        listAll();
-        return entries_.at(static_cast<size_t>(index));
-    }
+    int ListCount() { return static_cast<int>(listed().size()); }
+    const std::wstring& List(int index) { return listed().at(static_cast<size_t>(index)); }
     void onCommand(int code) override;
 
 protected:
@@ -43,6 +37,10 @@ private:
     // box shows, and lists the others when they are first asked for.
     void listAll() {
         if (!listed_) fill();
+    }
+    const std::vector<std::wstring>& listed() {
+        listAll();
+        return entries_;
     }
     int indexOf(wchar_t letter) const;
     std::vector<std::wstring> entries_;

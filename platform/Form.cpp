@@ -13,6 +13,7 @@
 #include "OffScreen.h"
 #include "Screen.h"
 #include "SystemFunction.h"
+#include "resources/WindowIds.h"
 
 namespace platform {
 namespace {
@@ -414,10 +415,14 @@ void Form::SetTop(double twips) { Move(Left(), twips, Width(), Height()); }
 void Form::SetWidth(double twips) { Move(Left(), Top(), twips, Height()); }
 void Form::SetHeight(double twips) { Move(Left(), Top(), Width(), twips); }
 
+static_assert(IDOK <= ids::kLastDialogCommand && IDCANCEL <= ids::kLastDialogCommand);
+
 void Form::onCommand(int id, int code, HWND control) {
     // What the user asked for while a capture has the windows away waits for its end.
     if (OffScreen::UnderWay() && (!control || code == BN_CLICKED))
         return OffScreen::Defer(hWnd(), MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
+    // A control's report names it; Enter, Esc and a menu entry come with none, from id ranges of
+    // their own (resources/WindowIds.h).
     if (control) {
         if (Control* c = controlById(id)) c->onCommand(code);
         return;
@@ -533,68 +538,58 @@ LRESULT Form::onControlReport(UINT msg, WPARAM wp, LPARAM lp) {
 LRESULT Form::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
     if (IsControlReport(msg)) return onControlReport(msg, wp, lp);
     switch (msg) {
-        case DM_GETDEFID:
-            return onDefaultId();
-        case WM_TIMER:
-            onTimer(wp);
-            return 0;
-        case WM_SIZE:
-            // Painted whole once the client area has moved within the frame (see onNcCalcSize).
-            if (std::exchange(clientMoved_, false))
-                RedrawWindow(hWnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
-            // A minimized window has no client area; its image waits for the restore.
-            if (wp != SIZE_MINIMIZED) fitImage(LOWORD(lp), HIWORD(lp));
-            // Only a real change of size: showing the form may repeat the size it was laid out for.
-            if (loaded_ && IsWindowVisible(hWnd()) &&
-                (wp == SIZE_MINIMIZED ? laidOutFor_.cx || laidOutFor_.cy
-                                      : LOWORD(lp) != laidOutFor_.cx || HIWORD(lp) != laidOutFor_.cy))
-                raiseResize();
-            return 0;
-        case WM_DISPLAYCHANGE:
-            // A monitor went or changed: a window left on none is brought to one that exists.
-            keepOnTheScreen();
-            return defaultProc(msg, wp, lp);
-        case kDpiChanged:
-            // Away from the screen for a capture, the window comes back where it was, and then takes
-            // the new DPI: told again once it is back, with the place the system suggested kept here.
-            if (OffScreen::IsAway(hWnd())) {
-                dpiSuggested_ = *reinterpret_cast<const RECT*>(lp);
-                OffScreen::PostWhenBack(hWnd(), kDpiChanged, wp, 0);
-                return 0;
-            }
-            changeDpi(HIWORD(wp), lp ? *reinterpret_cast<const RECT*>(lp) : dpiSuggested_);
-            return 0;
-        case WM_NCCALCSIZE:
-            return onNcCalcSize(wp, lp);
-        case WM_NCPAINT:
-            // A frame nobody can see; the window comes back with it, drawn back or drawn whole.
-            if (OffScreen::IsAway(hWnd())) return 0;
-            return defaultProc(msg, wp, lp);
-        case WM_PAINT:
-            paint();
-            return 0;
-        case WM_ERASEBKGND:
-            return 1;  // painting covers the whole client area
-        case WM_ACTIVATE:
-            return refocusOnActivate(wp) ? 0 : defaultProc(msg, wp, lp);
-        case WM_CLOSE:
-            Unload();
-            return 0;
+        case DM_GETDEFID: return onDefaultId();
+        case WM_TIMER: onTimer(wp); return 0;
+        case WM_SIZE: onSize(wp, LOWORD(lp), HIWORD(lp)); return 0;
+        // A monitor went or changed: a window left on none is brought to one that exists.
+        case WM_DISPLAYCHANGE: keepOnTheScreen(); return defaultProc(msg, wp, lp);
+        case kDpiChanged: onDpiChanged(wp, lp); return 0;
+        case WM_NCCALCSIZE: return onNcCalcSize(wp, lp);
+        // A frame nobody can see; the window comes back with it, drawn back or drawn whole.
+        case WM_NCPAINT: return OffScreen::IsAway(hWnd()) ? 0 : defaultProc(msg, wp, lp);
+        case WM_PAINT: paint(); return 0;
+        case WM_ERASEBKGND: return 1;  // painting covers the whole client area
+        case WM_ACTIVATE: return refocusOnActivate(wp) ? 0 : defaultProc(msg, wp, lp);
+        case WM_CLOSE: Unload(); return 0;
         // Sent to the window under the pointer (or with the focus), which hands it on to its parent
         // unless it scrolls by it itself.
-        case WM_MOUSEWHEEL:
-        case WM_MOUSEHWHEEL:
-            onWheel(GET_WHEEL_DELTA_WPARAM(wp), wp, msg == WM_MOUSEHWHEEL);
-            return 0;
-        case WM_LBUTTONDOWN:
-            clickArmed_ = true;
-            return 0;
-        case WM_LBUTTONUP:
-            if (std::exchange(clickArmed_, false)) Form_Click();
-            return 0;
-        default:
-            return defaultProc(msg, wp, lp);
+        case WM_MOUSEWHEEL: onWheel(GET_WHEEL_DELTA_WPARAM(wp), wp, false); return 0;
+        case WM_MOUSEHWHEEL: onWheel(GET_WHEEL_DELTA_WPARAM(wp), wp, true); return 0;
+        case WM_LBUTTONDOWN: onLeftButton(true); return 0;
+        case WM_LBUTTONUP: onLeftButton(false); return 0;
+        default: return defaultProc(msg, wp, lp);
     }
+}
+
+void Form::onSize(WPARAM kind, int width, int height) {
+    // Painted whole once the client area has moved within the frame (see onNcCalcSize).
+    if (std::exchange(clientMoved_, false)) RedrawWindow(hWnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    // A minimized window has no client area; its image waits for the restore.
+    if (kind != SIZE_MINIMIZED) fitImage(width, height);
+    // Only a real change of size: showing the form may repeat the size it was laid out for.
+    if (loaded_ && IsWindowVisible(hWnd()) &&
+        (kind == SIZE_MINIMIZED ? laidOutFor_.cx || laidOutFor_.cy
+                                : width != laidOutFor_.cx || height != laidOutFor_.cy))
+        raiseResize();
+}
+
+void Form::onDpiChanged(WPARAM wp, LPARAM lp) {
+    // Away from the screen for a capture, the window comes back where it was, and then takes the new
+    // DPI: told again once it is back, with the place the system suggested kept here.
+    if (OffScreen::IsAway(hWnd())) {
+        dpiSuggested_ = *reinterpret_cast<const RECT*>(lp);
+        OffScreen::PostWhenBack(hWnd(), kDpiChanged, wp, 0);
+        return;
+    }
+    changeDpi(HIWORD(wp), lp ? *reinterpret_cast<const RECT*>(lp) : dpiSuggested_);
+}
+
+void Form::onLeftButton(bool down) {
+    // A click is a press and a release on the client area, in that order.
+    if (down)
+        clickArmed_ = true;
+    else if (std::exchange(clickArmed_, false))
+        Form_Click();
 }
 
 void Form::onWheel(int delta, WPARAM keys, bool horizontal) {

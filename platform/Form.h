@@ -130,10 +130,14 @@ private:
     // The window's outer size as designed, at its DPI.
     SIZE designedOuterSize() const;
     // The messages onMessage hands on: a button, a menu entry, a control's notification; Enter's
-    // default button; a timer's tick; the client area within a simulated frame; the focus on activation.
+    // default button; a timer's tick; a new client size (of `kind`, SIZE_MINIMIZED...); a DPI change;
+    // the client area within a simulated frame; the focus on activation; the left button.
     void onCommand(int id, int code, HWND control);
     LRESULT onDefaultId() const;
     void onTimer(UINT_PTR id);
+    void onSize(WPARAM kind, int width, int height);
+    void onDpiChanged(WPARAM wp, LPARAM lp);
+    void onLeftButton(bool down);
     LRESULT onNcCalcSize(WPARAM wp, LPARAM lp);
     bool refocusOnActivate(WPARAM wp);
     void onWheel(int delta, WPARAM keys, bool horizontal);

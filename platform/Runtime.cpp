@@ -5,7 +5,8 @@
 //   UCase                        upper case by the user's locale
 //   ClipboardGetData             the clipboard's content as a picture
 // They stand above the forms (a box is owned by a form, the loop routes messages as forms want
-// them), and nothing of Form.cpp calls back up here. Errors are platform/Error.cpp's; the program's
+// them), and nothing of Form.cpp or Window.cpp calls back up here: the window procedure reports a
+// fault through what this file hands it. Errors are platform/Error.cpp's; the program's
 // title and icon platform/Program.cpp's; routing a message and ending the program Form.cpp's.
 #include "Runtime.h"
 
@@ -17,6 +18,11 @@ namespace platform {
 namespace {
 int beeps = 0;
 HelpViewer helpViewer;
+
+// A fault no handler caught is told in the box of any error, owned as every other box.
+void ReportFault(const std::wstring& description) { MsgBox(description, MB_ICONEXCLAMATION); }
+// Set before main: whatever links the run time has its faults told so from the first window on.
+[[maybe_unused]] const bool faultsReported = (SetFaultReport(ReportFault), true);
 }  // namespace
 
 std::wstring UCase(std::wstring text) {

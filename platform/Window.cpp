@@ -1,8 +1,7 @@
 // The one window procedure, and the window base class every form and control derives from.
-// Two ties run up from here and must: the procedure's last guard reports a fault in a message box,
-// which a form owns (Runtime.h); and while a capture has the windows away it hands every message to
-// the off-screen engine first (OffScreen.h), which itself runs this thread's messages. Both come
-// with one procedure for every window.
+// While a capture has the windows away the procedure hands every message to the off-screen engine
+// first (OffScreen.h). What tells the user of a fault no handler caught is the layer above's to say
+// (SetFaultReport): its box is owned by a form.
 #include "Window.h"
 
 #include <commctrl.h>
@@ -11,7 +10,6 @@
 #include "Gdi.h"
 #include "Messages.h"
 #include "Program.h"
-#include "Runtime.h"
 #include "OffScreen.h"
 
 namespace platform {
@@ -19,11 +17,18 @@ namespace {
 int depth = 0;
 const wchar_t kClassName[] = L"VistrelWindow";
 
+// Until the layer above says otherwise: a box of the program's own, owned by no window.
+void ReportPlainly(const std::wstring& description) {
+    MessageBoxW(nullptr, description.c_str(), Program().title, MB_ICONEXCLAMATION | MB_TASKMODAL);
+}
+// Constant-initialized: set before any other file's start-up code may call SetFaultReport.
+constinit FaultReport faultReport = ReportPlainly;
+
 // Only inside a catch block. A fault in a handler must not unwind through Windows: the user is told,
-// in the box of any error, and the program carries on.
+// and the program carries on.
 void ReportUnhandled() noexcept {
     try {
-        MsgBox(CurrentErrorDescription(), MB_ICONEXCLAMATION);
+        faultReport(CurrentErrorDescription());
     } catch (...) {  // no memory left even for the words
         MessageBoxW(nullptr, messages::kUnexpectedError, Program().title, MB_ICONEXCLAMATION | MB_TASKMODAL);
     }
@@ -47,6 +52,8 @@ ATOM RegisterOwnClass() {
 }  // namespace
 
 int HandlerDepth() { return depth; }
+
+void SetFaultReport(FaultReport report) { faultReport = report ? report : ReportPlainly; }
 
 namespace {
 // Whether the window has a non-client area (border, edge, caption, menu, scroll bars) to paint.

@@ -53,6 +53,11 @@ private:
 RECT OuterRect(HWND h);
 RECT ClientRect(HWND h);
 
+// What the window procedure tells the user when a handler let a fault through, given its description
+// (platform/Error.h); it may throw. Null: a plain box of the program's own, owned by no window.
+using FaultReport = void (*)(const std::wstring& description);
+void SetFaultReport(FaultReport report);
+
 // How deep the program is inside message handlers right now (0: in a message loop or not started).
 int HandlerDepth();
 

@@ -13,8 +13,9 @@ PREFIX_VERSION=1
 # Exactly what is used, installed without what the packages only recommend.
 # A build: CMake and make, the MinGW-w64 cross compiler for i686 with posix threads (GoogleTest
 # needs them) and GoogleTest's sources; the build machine's own C compiler, C library headers and
-# Xlib's, for the plain X program the tests start beneath Wine's windows.
-build_packages=(cmake make g++-mingw-w64-i686-posix googletest gcc libc6-dev libx11-dev)
+# Xlib's, for the plain X program the tests start beneath Wine's windows; Clang 14, which builds the
+# program a second time (scripts/build-clang.sh) with MinGW-w64's headers, libraries and linker.
+build_packages=(cmake make g++-mingw-w64-i686-posix googletest gcc libc6-dev libx11-dev clang-14)
 # Running and testing: Wine with its 32-bit loader and its own fonts (only recommended); Xvfb;
 # xdotool; ImageMagick (import, identify, compare); xwd for the benchmark; chattr for a test; python3
 # for the benchmark's table; the Japanese and Liberation fonts (the latter only recommended by

@@ -16,7 +16,12 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 # Wine first: the build finds it to run the tests through.
 scripts/setup.sh
+# The program built by Clang too, beside GCC's build of everything: what only GCC accepts fails the run.
+mkdir -p build
+scripts/build-clang.sh >build/clang.log 2>&1 &
+clang=$!
 scripts/build.sh
+wait "$clang" || { cat build/clang.log >&2; echo "test: the Clang build failed (build/clang.log)" >&2; exit 1; }
 . scripts/env.sh
 
 build="$PWD/build"

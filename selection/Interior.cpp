@@ -4,9 +4,6 @@
 #include <cstdlib>
 #include <limits>
 
-#include "app/frmCapture.h"
-#include "platform/Numbers.h"
-
 namespace {
 // Far-off corners cannot come from a mouse, but must not wrap around either.
 int32_t Saturate(int64_t v) {
@@ -19,19 +16,4 @@ SelectionInterior InteriorOf(int32_t startX, int32_t startY, int32_t endX, int32
     const int64_t x1 = std::min(startX, endX), x2 = std::max(startX, endX);
     const int64_t y1 = std::min(startY, endY), y2 = std::max(startY, endY);
     return {Saturate(x1 + 1), Saturate(y1 + 1), Saturate(std::llabs(x2 - x1 - 1)), Saturate(std::llabs(y2 - y1 - 1))};
-}
-
-// Copies the selection interior out of the display's persistent image, outline left out, into the
-// hidden buffer box, whose persistent image is then the cut.
-void frmCapture::CutSelection() {
-    const SelectionInterior in = InteriorOf(startX, startY, endX, endY);
-    picBuffer.SetPicture(platform::Picture::Empty());  // nothing of an earlier cut survives
-    picBuffer.SetAutoRedraw(true);
-    picBuffer.SetPicture(picDisplay.Image());
-    picBuffer.SetWidth(in.width);
-    picBuffer.SetHeight(in.height);
-    BitBlt(picBuffer.hDC(), 0, 0, static_cast<int>(platform::RoundEven(picBuffer.ScaleWidth())),
-           static_cast<int>(platform::RoundEven(picBuffer.ScaleHeight())), picDisplay.hDC(), in.left, in.top,
-           SRCCOPY);
-    picBuffer.Refresh();
 }

@@ -23,11 +23,9 @@ namespace {
 
 // A window of ours that can be open when a countdown ends: opened, `whileOpen` run while it is
 // (from inside its own loop where it has one), then closed.
-struct OpenWindow {
-    const char* name;
+struct OpenWindow : test::NamedRow {
     void (*with)(frmCapture& f, test::Neighbour& neighbour, const std::function<void()>& whileOpen);
 };
-void PrintTo(const OpenWindow& w, std::ostream* os) { *os << w.name; }
 
 template <const test::WindowRecipe& window>
 void Opened(frmCapture& f, test::Neighbour&, const std::function<void()>& whileOpen) {
@@ -103,12 +101,10 @@ TEST(CaptureBesideASlowProgram, WaitsUntilItHasRepaintedWhatOurWindowsUncovered)
 }
 
 // What may happen around the main window as it goes away for a capture and while it is away.
-struct AroundTheCapture {
-    const char* name;
+struct AroundTheCapture : test::NamedRow {
     void (*before)(frmCapture& f, test::Neighbour& neighbour);  // just before it goes
     void (*during)(frmCapture& f, test::Neighbour& neighbour);  // while it is away
 };
-void PrintTo(const AroundTheCapture& a, std::ostream* os) { *os << a.name; }
 
 void Nothing(frmCapture&, test::Neighbour&) {}
 // Its picture changed and painted, and nothing since has let the thread wait for input.

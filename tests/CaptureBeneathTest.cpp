@@ -123,12 +123,10 @@ RECT WholePicture(const test::Pixels& picture) {
 
 // ---- A window of the system's beneath -----------------------------------------------------------
 
-struct Late {
-    const char* name;
+struct Late : test::NamedRow {
     test::Painting how;
     int delayMs;
 };
-void PrintTo(const Late& l, std::ostream* os) { *os << l.name; }
 
 class CaptureBeneathALatePainter : public testing::TestWithParam<Late> {};
 
@@ -160,12 +158,10 @@ INSTANTIATE_TEST_SUITE_P(Table, CaptureBeneathALatePainter,
 // program paints, and a window's picture starts black. That is right: the picture is the screen as
 // it is, and the screen shows no pixel of ours. (Without a compositor, Windows would show the main
 // window's pixels there until the wait's limit, and the picture would hold them.)
-struct Never {
-    const char* name;
+struct Never : test::NamedRow {
     test::Painting how;
     uint32_t (*shows)(int x, int y);  // what it last drew, by screen position
 };
-void PrintTo(const Never& n, std::ostream* os) { *os << n.name; }
 
 uint32_t Black(int, int) { return 0; }
 

@@ -88,12 +88,10 @@ TEST(Capture, WithTheClipboardHeldElsewhereReportsItAndKeepsThePictureWithoutIts
 }
 
 // The main window's state as the user left it, and the state it has after a capture hid and showed it.
-struct StateCase {
-    const char* name;
+struct StateCase : test::NamedRow {
     int show;   // ShowWindow command the user's click amounts to
     int state;  // WindowState: 0 normal, 1 minimized, 2 maximized
 };
-void PrintTo(const StateCase& c, std::ostream* os) { *os << c.name; }
 
 const StateCase kStates[] = {
     {"normal", SW_SHOWNORMAL, 0},

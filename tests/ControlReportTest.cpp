@@ -34,14 +34,12 @@ struct frmReporting : platform::Form {
     ListeningButton inBox, onForm;
 };
 
-struct ReportCase {
-    const char* name;
+struct ReportCase : test::NamedRow {
     bool throughBox;  // sent to the picture box the button sits in, else to the form
     UINT msg;
     LRESULT answer;
     const wchar_t* heard;
 };
-void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
 
 const ReportCase kReports[] = {
     {"command_on_the_form", false, WM_COMMAND, 0, L"click"},

@@ -59,12 +59,10 @@ Step Tick(int shown, bool beep = false, bool capture = false) { return {Step::Ti
 Step Ok(int seconds) { return {Step::Dialog, seconds}; }
 constexpr bool beep = true, capture = true;
 
-struct Scenario {
-    const char* name;
+struct Scenario : test::NamedRow {
     int32_t seconds;
     std::vector<Step> steps;
 };
-void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
 
 // The caption the countdown leaves, as the log notes it once the timer has stopped.
 const std::wstring kTimerSetAndOff = std::wstring(texts::kTimerSetCaption) + L" [timer off]";

@@ -18,14 +18,12 @@ void MoveHeld(frmCapture& f, int x, int y) {
 }
 void Release(frmCapture& f, int x, int y) { SendMessageW(f.picDisplay.hWnd(), WM_LBUTTONUP, 0, test::MouseLParam(x, y)); }
 
-struct Interruption {
-    const char* name;
+struct Interruption : test::NamedRow {
     std::function<void(frmCapture&)> breakIn;
     bool keepsTheSelection;  // ends the drag as a release where the box last saw the pointer
     bool recaptures;
     int chkAllAfter;
 };
-void PrintTo(const Interruption& c, std::ostream* os) { *os << c.name; }
 
 class DragBrokenInto : public testing::TestWithParam<Interruption> {};
 

@@ -294,12 +294,10 @@ TEST(FileLists, TheFileListShowsWhatItsPatternMatchesAndReadsAgainForANewPattern
 }
 
 // Setting a list by code raises its Change once, whether or not it showed that value already.
-struct SetCase {
-    const char* name;
+struct SetCase : test::NamedRow {
     void (*set)(frmFile&, const test::TempDir&);
     int dirChanges, driveChanges;
 };
-void PrintTo(const SetCase& c, std::ostream* os) { *os << c.name; }
 
 const SetCase kSets[] = {
     {"directory_shown", [](frmFile& d, const test::TempDir& t) { d.DirFile.SetPath(t.path()); }, 1, 0},

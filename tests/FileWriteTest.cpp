@@ -15,14 +15,11 @@ namespace {
 // Two directories: with a drive and a file, past MAX_PATH.
 const std::wstring kLong = std::wstring(150, L'n') + L"\\" + std::wstring(150, L'm');
 
-struct PathCase {
-    const char* name;
+struct PathCase : test::NamedRow {
     std::wstring given;     // "<cwd>" stands for the current directory
     std::wstring expected;
     size_t extra = 0;
 };
-// Test names carry the case's name, not its bytes.
-void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
 
 const PathCase kPaths[] = {
     {"short_absolute", L"C:\\shots\\a.bmp", L"C:\\shots\\a.bmp"},

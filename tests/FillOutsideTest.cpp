@@ -11,11 +11,9 @@ namespace {
 
 // Before the copy, only what it does not cover is cleared: every pixel outside the block takes the
 // colour, every pixel inside keeps what it held.
-struct OutsideCase {
-    const char* name;
+struct OutsideCase : test::NamedRow {
     int imageW, imageH, blockW, blockH;
 };
-void PrintTo(const OutsideCase& c, std::ostream* os) { *os << c.name; }
 
 class FillOutside : public testing::TestWithParam<OutsideCase> {};
 

@@ -44,11 +44,9 @@ private:
     std::thread watcher_;
 };
 
-struct AwayCase {
-    const char* name;
+struct AwayCase : test::NamedRow {
     std::function<void(frmCapture&)> goAway;
 };
-void PrintTo(const AwayCase& c, std::ostream* os) { *os << c.name; }
 
 class KeyboardAfter : public testing::TestWithParam<AwayCase> {};
 

@@ -110,12 +110,10 @@ constexpr wchar_t kPreview[] = L"プレビュー";
 constexpr wchar_t kCancel[] = L"ｷｬﾝｾﾙ";
 constexpr const wchar_t* kQuestion = texts::kConfirmNameTitle;
 
-struct Closing {
-    const char* name;
+struct Closing : test::NamedRow {
     std::function<void(frmCapture&)> open;  // returns once a modal form or box has closed
     std::function<Steps(Scene&)> steps;
 };
-void PrintTo(const Closing& c, std::ostream* os) { *os << c.name; }
 
 void About(frmCapture& f) { f.M_H_ABOUT_Click(); }
 void SaveAs(frmCapture& f) { f.M_F_SAVE_Click(); }

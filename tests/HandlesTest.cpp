@@ -36,13 +36,11 @@ std::vector<HICON> IconsOf(HWND w) {
 }
 
 // One way in and out of a window, as the program takes it: a window's recipe, or a capture.
-struct WindowCase {
-    const char* name;
+struct WindowCase : test::NamedRow {
     const test::WindowRecipe* recipe;  // nullptr: a capture
     int rounds = 200;
     bool neighbour = false;  // another program's window beside ours, as a capture meets it
 };
-void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
 
 const WindowCase kWindows[] = {
     {"save_as", &test::kSaveAs},

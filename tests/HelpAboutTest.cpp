@@ -162,11 +162,9 @@ test::Pixels OnScreen(HWND hwnd) {
 }
 
 enum class AboutClose { OkButton, EnterOnOk, TitleBar };
-struct AboutCase {
-    const char* name;
+struct AboutCase : test::NamedRow {
     AboutClose how;
 };
-void PrintTo(const AboutCase& c, std::ostream* os) { *os << c.name; }
 
 class AboutBox : public testing::TestWithParam<AboutCase> {};
 
@@ -235,13 +233,11 @@ INSTANTIATE_TEST_SUITE_P(Closing, AboutBox,
                                          AboutCase{"title_bar", AboutClose::TitleBar}),
                          test::CaseName());
 
-struct StoredPicture {
-    const char* name;
+struct StoredPicture : test::NamedRow {
     int id;
     int width, height;
     int dpi;  // the rendering LoadPictureResource gives for this DPI
 };
-void PrintTo(const StoredPicture& p, std::ostream* os) { *os << p.name; }
 
 class Pictures : public testing::TestWithParam<StoredPicture> {};
 

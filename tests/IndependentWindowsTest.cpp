@@ -13,11 +13,9 @@
 
 namespace {
 
-struct Modeless {
-    const char* name;
+struct Modeless : test::NamedRow {
     HWND (*open)(frmCapture& f);
 };
-void PrintTo(const Modeless& m, std::ostream* os) { *os << m.name; }
 
 HWND OpenPreview(frmCapture& f) {
     test::Drag(f, 20, 20, 220, 160);
@@ -59,12 +57,10 @@ INSTANTIATE_TEST_SUITE_P(Table, ModelessForm,
 
 // The form is the active window, with another program's window between it and the main window; it
 // closes: the main window takes the foreground, not the program next down (where Wine hands it).
-struct Closing {
-    const char* name;
+struct Closing : test::NamedRow {
     HWND (*open)(frmCapture& f);
     void (*close)(HWND form);
 };
-void PrintTo(const Closing& c, std::ostream* os) { *os << c.name; }
 
 // A real click in the preview's client area closes it.
 void ClickIntoIt(HWND form) {

@@ -9,13 +9,11 @@
 namespace {
 
 // A box given by its ordered corners (x1 <= x2, y1 <= y2) and the interior it must give.
-struct InteriorCase {
-    const char* name;
+struct InteriorCase : test::NamedRow {
     int x1, y1, x2, y2;
     SelectionInterior expected;
 };
 
-void PrintTo(const InteriorCase& c, std::ostream* os) { *os << c.name; }
 
 // The four directions a drag can take over one box.
 enum class Direction { DownRight, UpLeft, DownLeft, UpRight };

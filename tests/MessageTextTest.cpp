@@ -13,14 +13,11 @@ int OnePixelEach(const std::wstring& s) { return static_cast<int>(s.size()); }
 
 const std::wstring kA50(50, L'a'), kB50(50, L'b'), kX60(60, L'x');
 
-struct ShortenCase {
-    const char* name;
+struct ShortenCase : test::NamedRow {
     std::wstring text;
     int width;
     std::wstring expected;
 };
-// Test names carry the case's name, not its bytes.
-void PrintTo(const ShortenCase& c, std::ostream* os) { *os << c.name; }
 
 const ShortenCase kCases[] = {
     {"words_that_fit_stay", L"Can not write 'C:\\a.bmp'.Denied.", 40, L"Can not write 'C:\\a.bmp'.Denied."},

@@ -35,11 +35,9 @@ test::Pixels Colours(test::Pixels p) {
     return p;
 }
 
-struct Place {
-    const char* name;
+struct Place : test::NamedRow {
     RECT window;  // screen coordinates, on the default layout of scripts/env.sh
 };
-void PrintTo(const Place& p, std::ostream* os) { *os << p.name; }
 
 const Place kPlaces[] = {
     {"on_the_primary", {40, 30, 540, 430}},
@@ -84,11 +82,9 @@ test::ModalScript Accept(const std::wstring& path) {
     }});
 }
 
-struct Selection {
-    const char* name;
+struct Selection : test::NamedRow {
     RECT outline;  // screen coordinates of the dragged corners
 };
-void PrintTo(const Selection& s, std::ostream* os) { *os << s.name; }
 
 const Selection kSelections[] = {
     // Below the primary's bottom the seam's right side is on no monitor: black in the picture.
@@ -137,11 +133,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, MonitorsSelection, testing::ValuesIn(kSelections
 
 // Xinerama cannot change its layout while it runs; the size the tests simulate stands in for the
 // desktop before or after a monitor came or went, as each capture reads it.
-struct Change {
-    const char* name;
+struct Change : test::NamedRow {
     bool simulatedFirst;  // the first capture sees only the primary, the second every monitor
 };
-void PrintTo(const Change& c, std::ostream* os) { *os << c.name; }
 const Change kChanges[] = {{"monitors_added", true}, {"monitors_removed", false}};
 
 class MonitorsLayoutChange : public testing::TestWithParam<Change> {};

@@ -12,11 +12,9 @@
 
 namespace {
 
-struct Shown {
-    const char* name;
+struct Shown : test::NamedRow {
     HWND (*show)(frmCapture& f);
 };
-void PrintTo(const Shown& s, std::ostream* os) { *os << s.name; }
 
 const Shown kWindows[] = {
     // Counting down: the main window shows the seconds in its caption.

@@ -26,13 +26,11 @@ struct Turn {
 
 enum class Over { Picture, VerticalBar, HorizontalBar, CheckBox, Column };
 
-struct WheelCase {
-    const char* name;
+struct WheelCase : test::NamedRow {
     Over over;  // where the pointer is
     int vStartLines;  // the vertical bar's value before the first turn, in its small changes
     std::vector<Turn> turns;
 };
-void PrintTo(const WheelCase& c, std::ostream* os) { *os << c.name; }
 
 const WheelCase kWheelCases[] = {
     {"one_notch_towards_the_user_scrolls_down_a_line", Over::Picture, 0, {{-kNotch, false, false, 1, 0, 1}}},

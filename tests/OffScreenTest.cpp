@@ -20,14 +20,12 @@ uint32_t Shown(int x, int y) {
     return 0x00C0E0FF;
 }
 
-struct LookCase {
-    const char* name;
+struct LookCase : test::NamedRow {
     // The screen's pixel at (x, y) of the window's place, given what the window showed there.
     uint32_t (*screen)(int x, int y);
     int dx, dy;  // where the window's place stands in the read of the screen
     bool stillShown;
 };
-void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
 
 class ShowsStill : public testing::TestWithParam<LookCase> {};
 

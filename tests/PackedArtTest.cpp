@@ -35,12 +35,10 @@ std::vector<uint32_t> ReferencePixels(int id, int& width, int& height) {
     return std::vector<uint32_t>(bmp.bits(), bmp.bits() + static_cast<size_t>(width) * height);
 }
 
-struct Rendering {
-    const char* name;
+struct Rendering : test::NamedRow {
     int id;   // the packed picture's own number
     int dpi;  // a DPI it is drawn for
 };
-void PrintTo(const Rendering& r, std::ostream* os) { *os << r.name; }
 
 class PackedPicture : public testing::TestWithParam<Rendering> {};
 
@@ -94,12 +92,10 @@ TEST(UnpackArt, LooksUpLiteralsAndCopiesOverlappingRepeats) {
     EXPECT_EQ(px, (std::vector<uint32_t>{0x708090, 0x405060, 0x405060, 0x405060, 0x405060, 0x405060}));
 }
 
-struct Damage {
-    const char* name;
+struct Damage : test::NamedRow {
     std::vector<uint8_t> data;
     size_t pixels = 6;
 };
-void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
 
 // The small picture with bytes written over it from `at` (and past its end, where they reach it).
 std::vector<uint8_t> Patched(size_t at, const std::vector<uint8_t>& bytes) {

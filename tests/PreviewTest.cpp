@@ -33,13 +33,10 @@ void ExpectShows(frmView& v, const test::Pixels& expected) {
     EXPECT_TRUE(screen == expected) << test::Differences(screen, expected).size() << " pixels on the screen differ";
 }
 
-struct DragCase {
-    const char* name;
+struct DragCase : test::NamedRow {
     int x1, y1, x2, y2;
     bool drag;  // false: selection mode with all four corners zero
 };
-// Test names carry the case's name, not its bytes.
-void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
 
 const DragCase kDrags[] = {
     {"towards_lower_right", 10, 20, 310, 220, true},
@@ -93,12 +90,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, PreviewOf, testing::ValuesIn(kDrags),
 
 // Frames of several systems at the DPI the tests run at. Since Vista, SM_CXFRAME leaves out the padded
 // border, so two frames and a caption alone would leave the client area short of the inside.
-struct Frames {
-    const char* name;
+struct Frames : test::NamedRow {
     bool simulated;  // false: the system's own, here Wine's
     platform::FrameMetrics at96, at144;
 };
-void PrintTo(const Frames& c, std::ostream* os) { *os << c.name; }
 
 const Frames kFrames[] = {
     {"this_system", false, {}, {}},

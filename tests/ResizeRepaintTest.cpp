@@ -49,11 +49,9 @@ std::string Describe(const test::Pixels& a, const test::Pixels& b) {
 // sizing loop sends, one size after another, with the window painting between two of them or, as
 // from a hand faster than the painting (or a busy machine), not.
 enum class Hand { RealDrag, SizingMessages, SizingMessagesUnpainted };
-struct HandCase {
-    const char* name;
+struct HandCase : test::NamedRow {
     Hand hand;
 };
-void PrintTo(const HandCase& c, std::ostream* os) { *os << c.name; }
 class ResizeRepaint : public testing::TestWithParam<HandCase> {};
 
 TEST_P(ResizeRepaint, AfterASequenceOfSizesTheWindowLooksAsOneFreshlyShownAtTheLastSize) {

@@ -23,13 +23,11 @@ void Apply(frmCapture& f, const Ev& e) {
     }
 }
 
-struct DragCase {
-    const char* name;
+struct DragCase : test::NamedRow {
     std::vector<Ev> events;
     int startX, startY, endX, endY;
 };
 
-void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
 
 class Drag : public testing::TestWithParam<DragCase> {
 protected:
@@ -94,12 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
     test::CaseName());
 
 // Events that must change nothing at all, tried with no drag under way and in the middle of one.
-struct Ignored {
-    const char* name;
+struct Ignored : test::NamedRow {
     std::vector<Ev> events;
 };
 
-void PrintTo(const Ignored& c, std::ostream* os) { *os << c.name; }
 
 class OtherButtons : public testing::TestWithParam<std::tuple<Ignored, bool>> {};
 

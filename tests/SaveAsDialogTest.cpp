@@ -35,8 +35,7 @@ enum class Where { DriveRoot, Work };
 enum class Act { PressOK, Type, ClickFile };
 
 // {W} stands for the directory WORK, {R} for the root of its drive, {E} for the ending the dialog adds.
-struct AcceptCase {
-    const char* name;
+struct AcceptCase : test::NamedRow {
     Where where;
     Act act;
     const wchar_t* typed;
@@ -44,8 +43,6 @@ struct AcceptCase {
     const wchar_t* question;  // the name the question asks about; nullptr: accepted without one
     const wchar_t* slot;      // what cmdSave's Tag holds afterwards
 };
-// Test names carry the case's name, not its bytes.
-void PrintTo(const AcceptCase& c, std::ostream* os) { *os << c.name; }
 
 const AcceptCase kAcceptCases[] = {
     {"drive_root_keeps_its_one_separator", Where::DriveRoot, Act::PressOK, nullptr, L"{R}", L"{R}{E}", L"{R}{E}"},
@@ -258,16 +255,13 @@ TEST(SaveAsDialog, APastedPathIsKeptWholeAsLongAsAPathMayBe) {
 
 // Names typed into the dialog and accepted, what the save then says and what is on the disk.
 // {D} stands for the test's directory, which is also the current directory.
-struct TypedCase {
-    const char* name;
+struct TypedCase : test::NamedRow {
     std::wstring typed;
     std::wstring accepted;     // the path the save gets: the typed one, ".BMP" added after the question
     std::wstring description;  // what follows "Can not write '...'."; empty: the picture is saved there
     void (*setUp)(const test::TempDir&) = nullptr;
     bool held = false;  // another program holds the file at the path, not sharing its deletion
 };
-// Test names carry the case's name, not its bytes.
-void PrintTo(const TypedCase& c, std::ostream* os) { *os << c.name; }
 
 const std::wstring kDevice = platform::messages::kDeviceName, kDevicePath = platform::messages::kDevicePath;
 const std::wstring kLongDirs = std::wstring(125, L'a') + L"\\" + std::wstring(125, L'b');

@@ -142,8 +142,7 @@ TEST(SaveImage, SelectionModeWritesTheInsideOfTheOutlinePixelForPixelAndErasesTh
 }
 
 // How a path that cannot be written is set up, and what the system says about it.
-struct FailureCase {
-    const char* name;
+struct FailureCase : test::NamedRow {
     const wchar_t* path;  // under the test's directory
     void (*setUp)(const test::TempDir&);
     DWORD error;                 // its description follows the prompt; 0: `description` instead
@@ -153,8 +152,6 @@ struct FailureCase {
     // Stands in for the file writing, to fail in ways no disk can be made to.
     void (*writer)(const platform::Picture&, const std::wstring&) = nullptr;
 };
-// Test names carry the case's name, not its bytes.
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 // The inside of a selection from (10, 20) to (11, 70), and of one from there to (30000, 30000).
 const std::wstring kNoInside = texts::SelectionHasNoInside(0, 49);
@@ -291,14 +288,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveImageFailure, testing::ValuesIn(kFailures),
 
 // Saves that go through: a new file or a replaced one, at a long path or with attributes to keep,
 // through ReplaceFileW or, where it is missing, the move.
-struct WriteCase {
-    const char* name;
+struct WriteCase : test::NamedRow {
     const std::wstring* path;  // under the test's directory
     DWORD oldAttributes;       // 0: no file stands there
     Fault fault = nullptr;
 };
-// Test names carry the case's name, not its bytes.
-void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
 
 unsigned long NoReplaceFile(platform::ReplaceStep s, const std::wstring&) {
     return s == platform::ReplaceStep::Replace ? ERROR_NOT_SUPPORTED : 0ul;
@@ -383,14 +377,11 @@ test::Pixels SaveWholePicture(const std::wstring& path, platform::ReplaceFault f
 
 // Failures after which the new picture cannot leave the name beside the path: the message says
 // where it is, and where the old file is when that is not at the path.
-struct LeftCase {
-    const char* name;
+struct LeftCase : test::NamedRow {
     DWORD replaceError;  // ReplaceFileW's; the move of the new file to the path fails too
     bool restoreFails, removeFails;
     bool oldAtThePath;  // else under the backup name beside it
 };
-// Test names carry the case's name, not its bytes.
-void PrintTo(const LeftCase& c, std::ostream* os) { *os << c.name; }
 
 const LeftCase kLeft[] = {
     {"neither_the_new_file_nor_the_old_one_can_take_the_name", ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, true, false,
@@ -436,14 +427,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveImageLeftBeside, testing::ValuesIn(kLeft),
 
 // A scanner or an indexer opens the new file as soon as it is closed, as on Windows they do: the
 // save waits a moment for it to let go, and no longer.
-struct ScannerCase {
-    const char* name;
+struct ScannerCase : test::NamedRow {
     int milliseconds;  // how long it holds the file
     bool sharingDelete;
     bool saved;
 };
-// Test names carry the case's name, not its bytes.
-void PrintTo(const ScannerCase& c, std::ostream* os) { *os << c.name; }
 
 const ScannerCase kScanners[] = {
     {"lets_go_after_200_ms", 200, true, true},
@@ -491,14 +479,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveImageScanner, testing::ValuesIn(kScanners),
 // The replace fails and the new file has left the name beside the path: whether it stands at the
 // path is told by what file it is, not by its size. The old file is a picture of the same size, as
 // every save of one screen gives.
-struct GoneCase {
-    const char* name;
+struct GoneCase : test::NamedRow {
     // Done to the new file, as the replace runs, before it fails with the error this returns.
     unsigned long (*act)(const std::wstring& newFile, const std::wstring& path);
     bool saved;
 };
-// Test names carry the case's name, not its bytes.
-void PrintTo(const GoneCase& c, std::ostream* os) { *os << c.name; }
 
 const GoneCase kGone[] = {
     // Taken away by somebody else, as a scanner's quarantine does: the replace itself finds it gone.
@@ -556,8 +541,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveImageNewFileGone, testing::ValuesIn(kGone),
 // Another program opens a file of the save's own, not sharing its deletion, just as the save is to
 // remove it, and keeps it past any wait: the save fails and its message names the file, which
 // holds what the case says. A removal waits on its own, however long the steps before it waited.
-struct RemovalCase {
-    const char* name;
+struct RemovalCase : test::NamedRow {
     bool oldFileThere;
     DWORD flushError;  // the full disk, as the tests have it: 0 when the flush goes through
     bool replaceWaitsItsSecond;  // the replace meets a moment, then takes longer than its wait
@@ -566,8 +550,6 @@ struct RemovalCase {
     std::wstring (*left)(const std::wstring& file);
     const char* heldHolds;  // "old", "new" (the new picture) or "part" (what was written of it)
 };
-// Test names carry the case's name, not its bytes.
-void PrintTo(const RemovalCase& c, std::ostream* os) { *os << c.name; }
 
 const RemovalCase kRemovals[] = {
     {"backup_of_the_old_file_once_the_new_one_is_in_place", true, 0, false, true,
@@ -748,12 +730,9 @@ TEST_P(SaveImageLongPathMessage, FitsTheMonitorWithItsWordsInTheirOrder) {
 INSTANTIATE_TEST_SUITE_P(Lengths, SaveImageLongPathMessage, testing::Values(size_t{187}, size_t{2000}));
 
 // The ways to leave the dialog without a path.
-struct CancelCase {
-    const char* name;
+struct CancelCase : test::NamedRow {
     void (*leave)(frmFile&);
 };
-// Test names carry the case's name, not its bytes.
-void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
 
 const CancelCase kCancels[] = {
     {"cancel_button", [](frmFile& d) { d.cmdCancel_Click(); }},

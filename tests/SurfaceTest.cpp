@@ -9,11 +9,9 @@
 
 namespace {
 
-struct BoxCase {
-    const char* name;
+struct BoxCase : test::NamedRow {
     float x1, y1, x2, y2;
 };
-void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
 
 // Pixels of the one-pixel outline of the box between two corners, corners included.
 std::set<std::pair<int, int>> OutlineOf(const BoxCase& c, int w, int h) {

@@ -10,12 +10,10 @@
 
 namespace {
 
-struct TextCase {
-    const char* name;
+struct TextCase : test::NamedRow {
     std::wstring text;
     const wchar_t* words;
 };
-void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 
 const TextCase kTexts[] = {
     {"product_title", texts::kProductTitle, L"Vistrel"},

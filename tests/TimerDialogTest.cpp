@@ -54,14 +54,11 @@ struct ChangeCounter {
 
 // ---- opening ----
 
-struct Opening {
-    const char* name;
+struct Opening : test::NamedRow {
     bool on;
     int32_t seconds;
     const wchar_t* text;
 };
-// Cases print their names, not their bytes.
-void PrintTo(const Opening& c, std::ostream* os) { *os << c.name; }
 
 class TimerDialogOpening : public testing::TestWithParam<Opening> {};
 
@@ -192,15 +189,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 enum class Arrives { Typed, Pasted };
 
-struct Entry {
-    const char* name;
+struct Entry : test::NamedRow {
     Arrives how;
     int32_t seconds;       // the setting the dialog opens with
     const wchar_t* input;  // the keys typed (as Type takes them), or the text pasted over the whole box
     const wchar_t* shown;  // the box's text afterwards
     int value;
 };
-void PrintTo(const Entry& c, std::ostream* os) { *os << c.name; }
 
 class TimerDialogEntry : public testing::TestWithParam<Entry> {};
 
@@ -298,15 +293,13 @@ TEST(TimerDialog, TextSetBeyondTheLimitStillGivesAValueInRange) {
 
 enum class Close { OkButton, EnterKey, CancelButton, EnterOnCancel, EscKey, CloseBox };
 
-struct Closing {
-    const char* name;
+struct Closing : test::NamedRow {
     bool check;
     Close how;
     int32_t seconds;
     bool on;
     const wchar_t* caption;
 };
-void PrintTo(const Closing& c, std::ostream* os) { *os << c.name; }
 
 class TimerDialogClosing : public testing::TestWithParam<Closing> {};
 

@@ -11,12 +11,10 @@
 
 namespace {
 
-struct ThrowCase {
-    const char* name;
+struct ThrowCase : test::NamedRow {
     void (*raise)();
     const wchar_t* text;
 };
-void PrintTo(const ThrowCase& c, std::ostream* os) { *os << c.name; }
 
 const ThrowCase kThrows[] = {
     {"runtime_error", [] { throw platform::RuntimeError(L"Our own words."); }, L"Our own words."},

@@ -18,12 +18,10 @@ std::string Text(const RECT& r) {
            std::to_string(r.bottom);
 }
 
-struct Rule {
-    const char* name;
+struct Rule : test::NamedRow {
     std::vector<RECT> areas;
     RECT place, opened, kept;  // where the window opens; where it goes after the monitors changed
 };
-void PrintTo(const Rule& r, std::ostream* os) { *os << r.name; }
 
 const std::vector<RECT> kThree = {{0, 0, 1920, 1040}, {-1280, 200, 0, 1224}, {400, -768, 1424, 0}};
 
@@ -65,11 +63,9 @@ TEST(WorkAreaRule, AWindowLargerThanTheWorkAreaShowsItsTopLeft) {
 }
 
 // Each form as it is loaded, and where it stands then.
-struct Opened {
-    const char* name;
+struct Opened : test::NamedRow {
     HWND (*load)();
 };
-void PrintTo(const Opened& o, std::ostream* os) { *os << o.name; }
 
 const Opened kForms[] = {
     {"main_window", [] { return platform::Load<frmCapture>().hWnd(); }},

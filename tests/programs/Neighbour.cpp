@@ -16,6 +16,7 @@
 
 #include "platform/Win32.h"
 #include "tests/fixtures/Pattern.h"
+#include "tests/programs/WindowClass.h"
 
 namespace {
 
@@ -93,13 +94,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR args, int) {
               CreateEventW(nullptr, TRUE, FALSE, (name + L".Quit").c_str())};
     if (!ev.ready || !ev.activate || !ev.quit) return 1;
 
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = Proc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = L"VistrelTestNeighbour";
-    RegisterClassW(&wc);
-    HWND hwnd = CreateWindowExW(0, wc.lpszClassName, L"neighbour", WS_POPUP, x, y, w, h, nullptr, nullptr, instance,
+    const wchar_t kClass[] = L"VistrelTestNeighbour";
+    test::RegisterWindowClass(instance, kClass, Proc);
+    HWND hwnd = CreateWindowExW(0, kClass, L"neighbour", WS_POPUP, x, y, w, h, nullptr, nullptr, instance,
                                 nullptr);
     if (!hwnd) return 1;
     ShowWindow(hwnd, SW_SHOW);

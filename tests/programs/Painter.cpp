@@ -29,6 +29,7 @@
 #include "platform/Win32.h"
 #include "tests/fixtures/Flashes.h"
 #include "tests/fixtures/Pattern.h"
+#include "tests/programs/WindowClass.h"
 
 namespace {
 
@@ -205,14 +206,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR args, int) {
     if (!ready || !quit || !owedEvent) return 1;
     InitializeCriticalSection(&owedLock);
 
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = Proc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = L"VistrelTestPainter";
-    RegisterClassW(&wc);
+    const wchar_t kClass[] = L"VistrelTestPainter";
+    test::RegisterWindowClass(instance, kClass, Proc);
     // Named after its events, so that the test finds it by its name.
-    window = CreateWindowExW(WS_EX_NOACTIVATE, wc.lpszClassName, name.c_str(), WS_POPUP, x, y, w, h, nullptr, nullptr,
+    window = CreateWindowExW(WS_EX_NOACTIVATE, kClass, name.c_str(), WS_POPUP, x, y, w, h, nullptr, nullptr,
                              instance, nullptr);
     if (!window) return 1;
     ShowWindow(window, SW_SHOWNOACTIVATE);

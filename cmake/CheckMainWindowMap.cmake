@@ -1,0 +1,52 @@
+# The map at the head of app/frmCapture.h names the file of each part of the main window. Fails
+# when a definition of a frmCapture member stands in a file the map does not name, or the map
+# names a file that defines none. Run as a test:
+#   cmake -DSOURCE_DIR=<tree> -DBINARY_DIR=<build> -P cmake/CheckMainWindowMap.cmake
+cmake_minimum_required(VERSION 3.22)
+if(NOT SOURCE_DIR OR NOT BINARY_DIR)
+  message(FATAL_ERROR "CheckMainWindowMap: SOURCE_DIR and BINARY_DIR must be given")
+endif()
+
+set(header ${SOURCE_DIR}/app/frmCapture.h)
+# A map line: two slashes, three blanks, the file, then what it holds.
+file(STRINGS ${header} lines REGEX "^//   [A-Za-z0-9_]+/[A-Za-z0-9_]+\\.cpp ")
+set(mapped)
+foreach(line IN LISTS lines)
+  string(REGEX MATCH "^//   ([^ ]+)" _ "${line}")
+  list(APPEND mapped ${CMAKE_MATCH_1})
+endforeach()
+if(NOT mapped)
+  message(FATAL_ERROR "CheckMainWindowMap: no map found at the head of ${header}")
+endif()
+
+# A definition starts at the line's first column: a return type or the constructor, then frmCapture::name(.
+set(definition "^[A-Za-z_][^/]*frmCapture::~?[A-Za-z_][A-Za-z0-9_]* *\\(")
+file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h)
+file(RELATIVE_PATH build_prefix ${SOURCE_DIR} ${BINARY_DIR})
+set(faults)
+set(defining)
+foreach(source IN LISTS sources)
+  if(build_prefix AND NOT build_prefix MATCHES "^\\.\\." AND source MATCHES "^${build_prefix}/")
+    continue()
+  endif()
+  file(STRINGS ${SOURCE_DIR}/${source} found REGEX "${definition}")
+  if(NOT found)
+    continue()
+  endif()
+  list(APPEND defining ${source})
+  if(NOT source IN_LIST mapped)
+    list(JOIN found "\n    " shown)
+    string(APPEND faults "  ${source} is not on the map, yet defines\n    ${shown}\n")
+  endif()
+endforeach()
+foreach(source IN LISTS mapped)
+  if(NOT source IN_LIST defining)
+    string(APPEND faults "  ${source} is on the map, yet defines nothing of frmCapture's\n")
+  endif()
+endforeach()
+
+if(faults)
+  message(FATAL_ERROR "The map in app/frmCapture.h has drifted from the code:\n${faults}")
+endif()
+list(LENGTH mapped count)
+message(STATUS "The map in app/frmCapture.h names all ${count} files that define frmCapture's members")
