@@ -189,9 +189,23 @@ done
 for dpi in "${dpis[@]}"; do
   awk -v p="$dpi DPI" '
     /^ *[0-9]+\/[0-9]+ Test +#/ || /^ *Start +[0-9]+:/ || /^[0-9]+% tests passed/ { keep = 0 }
-    /^ *[0-9]+\/[0-9]+ Test +#/ && (/\*\*\*/ || /Not Run/) {
+    /^ *[0-9]+\/[0-9]+ Test +#/ && (/\*\*\*/ || /Not Run/) && !/\*\*\*Skipped/ {
       keep = 1; sub(/^ +/, ""); print "\n===== " p ": " $0; next
     }
     keep { print }' "$build/passes/$dpi/output.log"
+done
+# Skipped tests apart, each with its reason: what it said, which CTest keeps only in its own log.
+for dpi in "${dpis[@]}"; do
+  dir="$build/passes/$dpi"
+  { grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*\*\*\*Skipped' "$dir/output.log" || true; } |
+    sed -E 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+).*/\1/' | while read -r name; do
+    echo
+    echo "----- $dpi DPI: skipped: $name"
+    awk -v name="$name" '
+      $0 ~ /^[0-9]+\/[0-9]+ Test: / && substr($0, index($0, ": ") + 2) == name { mine = 1; next }
+      mine && /^Output:$/ { getline; out = 1; next }
+      mine && out && /^<end of output>$/ { exit }
+      mine && out && NF { print "  " $0 }' "$dir/Testing/Temporary/LastTest.log"
+  done
 done
 exit "$status"
