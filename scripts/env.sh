@@ -253,9 +253,11 @@ vistrel_monitors_up() {
   vistrel_prefix_take 96-m && vistrel_monitors_prefix && vistrel_display_up monitors
 }
 
-# On any way out, including a signal, take down what we started.
+# On any way out, including a signal, take down what we started. In a shell typed into, only its
+# end: Ctrl+C there must not end the shell.
 _vistrel_traps() {
   trap vistrel_display_down EXIT
+  [[ $- != *i* ]] || return 0
   trap 'exit 129' HUP
   trap 'exit 130' INT
   trap 'exit 143' TERM
