@@ -12,7 +12,8 @@ mkdir -p "$out"
 
 wine "$exe" </dev/null >"$out/vistrel.log" 2>&1 &
 pid=$!
-trap 'kill $pid 2>/dev/null || true' EXIT
+pids=$pid
+on_exit_show_logs "$out/vistrel.log"
 win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Vistrel$' | head -n1)
 sleep 0.5
 import -window root "$out/start.png"
@@ -35,6 +36,5 @@ sleep 0.3
 xdotool key x
 for _ in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
 if kill -0 $pid 2>/dev/null; then echo "FAIL: still running after Exit"; fail=1; fi
-trap - EXIT
 echo "screenshots in $out"
 exit $fail

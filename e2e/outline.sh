@@ -1,4 +1,4 @@
-# Sourced by the end-to-end scripts. A drag over the display picture with the X mouse, inside the
+# Sourced by the end-to-end scripts, which share these helpers. A drag over the display picture with the X mouse, inside the
 # viewport, which starts a few pixels in: a box from (10, 12) to (60, 40), a screenshot of it, and
 # the check that the box left a dotted outline and nothing inside it. Sets fail=1 when not.
 #   drag_leaves_an_outline PROBE SCREENSHOT
@@ -18,4 +18,16 @@ drag_leaves_an_outline() {
   # Dotted: part of the outline, not all of it, and nothing inside.
   (( dark > perimeter / 3 && dark < perimeter * 2 / 3 + 2 )) || { echo "FAIL: outline not dotted"; fail=1; }
   (( inside == 0 )) || { echo "FAIL: pixels inside the outline changed"; fail=1; }
+}
+
+# On the way out, ends the programs started (their process ids in `pids`) and, when the script
+# failed or stopped early (set -e), prints what they said into the given logs, so that a failure
+# shows why.
+#   on_exit_show_logs LOG...
+on_exit_show_logs() {
+  _e2e_logs=("$@")
+  trap '_e2e_rc=$?; kill ${pids:-} 2>/dev/null || true
+    if ((_e2e_rc != 0)); then
+      for _e2e_log in "${_e2e_logs[@]}"; do echo "----- $_e2e_log:"; cat "$_e2e_log" 2>/dev/null || true; done
+    fi' EXIT
 }

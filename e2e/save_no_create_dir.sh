@@ -31,9 +31,13 @@ printf 'x' >>"$dir/old.bmp" && truncate -s 14 "$dir/old.bmp" || {
   exit 1
 }
 
-out=$(VISTREL_NO_CREATE_DIR="Z:${dir//\//\\}" wine "$tests" --gtest_filter='SaveImageNoCreateDirectory.*' </dev/null)
+# Whatever the test program's exit, what it said is shown before anything is judged.
+status=0
+out=$(VISTREL_NO_CREATE_DIR="Z:${dir//\//\\}" wine "$tests" --gtest_filter='SaveImageNoCreateDirectory.*' </dev/null 2>&1) ||
+  status=$?
 echo "$out"
 fail=0
+((status == 0)) || { echo "FAIL: the test program ended with exit status $status"; fail=1; }
 grep -q '^\[  PASSED  \] 1 test' <<<"$out" || { echo "FAIL: the test did not run and pass"; fail=1; }
 [[ $(cat "$dir/old.bmp") == 'an old picture' ]] || { echo "FAIL: the old file changed"; fail=1; }
 [[ $(ls -A "$dir") == old.bmp ]] || { echo "FAIL: files left beside it: $(ls -A "$dir")"; fail=1; }

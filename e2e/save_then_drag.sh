@@ -17,11 +17,12 @@ desktop=${VISTREL_DESKTOP:-1024x768}
 # The other program covers the whole screen; ours starts above it.
 wine "$neighbour" e2e.neighbour 0 0 "${desktop%x*}" "${desktop#*x}" </dev/null >"$out/neighbour.log" 2>&1 &
 npid=$!
-pid=
-trap 'kill $pid $npid 2>/dev/null || true' EXIT
+pids=$npid
+on_exit_show_logs "$out/neighbour.log" "$out/vistrel.log"
 timeout 30 xdotool search --sync --onlyvisible --name '^neighbour$' >/dev/null
 wine "$exe" </dev/null >"$out/vistrel.log" 2>&1 &
 pid=$!
+pids="$npid $pid"
 timeout 30 xdotool search --sync --onlyvisible --name '^Vistrel$' >/dev/null
 sleep 0.5
 fail=0

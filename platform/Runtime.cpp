@@ -36,7 +36,9 @@ int MsgBox(const std::wstring& prompt, unsigned style, const std::wstring& title
     // With no form on the screen every window of the program waits (task-modal).
     const HWND owner = WorkingForm();
     const ModalScope others(owner);
-    // A word wider than the monitor, such as a long path, is shortened for the box alone.
+    // A word wider than the monitor, such as a long path, is broken onto further lines for the box
+    // alone, and a box its text makes taller than the monitor is widened.
+    const MessageBoxFitting fitting;
     return MessageBoxW(owner, FitPromptToMonitor(prompt, owner).c_str(), title.empty() ? Program().title : title.c_str(),
                        style | (owner ? MB_APPLMODAL : MB_TASKMODAL));
 }

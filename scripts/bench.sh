@@ -17,10 +17,9 @@ for exe in vistrel_bench vistrel_scripted minimal_window; do
   [[ -f build/bench/$exe.exe ]] || { echo "bench: build/bench/$exe.exe not found" >&2; exit 1; }
 done
 
+scripts/setup.sh >/dev/null
 work="$(mktemp -d "${TMPDIR:-/tmp}/vistrel-bench.XXXXXX")"
-# Each size is written into the prefix's desktop; the prefix gets back the one it had (the default,
-# or VISTREL_DESKTOP), so that the next script need not redo it.
-trap 'rm -rf "$work"; scripts/setup.sh >/dev/null' EXIT
+trap 'rm -rf "$work"' EXIT
 rows="$work/rows"
 : >"$rows"
 load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
@@ -32,12 +31,11 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] / 1e6 
 shown_at() { awk '$1 == "shown_at_us" { print $2 }' "$1" | tr -d '\r'; }
 row() { printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$@" >>"$rows"; }
 
-# One desktop size, in a shell of its own: its own X screen of exactly that size, Wine, and
-# everything timed there.
+# One desktop size, in a shell of its own: its own X screen of exactly that size, Wine in a prefix
+# of its own with a desktop of that size, and everything timed there.
 measure() (
   local size=$1 first=$2
   export VISTREL_DESKTOP="$size" VISTREL_XVFB_SCREEN="${size}x24"
-  scripts/setup.sh >/dev/null
   . scripts/env.sh
   vistrel_display_up private
 
@@ -105,7 +103,6 @@ measure() (
 
 # The desktop of several monitors: only the capture, whose copy spans them all, in its own column.
 measure_monitors() (
-  scripts/setup.sh >/dev/null
   . scripts/env.sh
   vistrel_monitors_up
   wine build/bench/vistrel_bench.exe Capture </dev/null 2>>"$work/monitors-wine.log" | tr -d '\r' | awk -F'\t' \

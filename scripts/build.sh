@@ -23,6 +23,15 @@ if [[ ! -f build/CMakeCache.txt ]]; then
   configure=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake "${configure[@]}")
 fi
 
+# One build at a time in build/: two scripts started together in one checkout would otherwise
+# run make in the same tree at once.
+mkdir -p build
+exec 9>>build/.build.lock
+if ! flock -w 1800 9; then
+  echo "build: build/.build.lock stayed held for 30 minutes" >&2
+  exit 1
+fi
+
 # English from make and the compiler whatever the locale: logs stay greppable.
 export LC_MESSAGES=C
 

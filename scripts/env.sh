@@ -7,8 +7,12 @@ VISTREL_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 VISTREL_CACHE="${VISTREL_CACHE:-${HOME:-/root}/.cache/vistrel}"
 export VISTREL_ROOT VISTREL_CACHE
 
-# A prefix of our own, so ~/.wine and its settings never leak into a run.
-export WINEPREFIX="${VISTREL_WINEPREFIX:-$VISTREL_CACHE/wine}"
+# A prefix of our own, so ~/.wine and its settings never leak into a run. This is the prepared one,
+# which only setup.sh runs Wine in; every desktop runs in a copy of its own (vistrel_prefix_take).
+VISTREL_PREPARED_PREFIX="${VISTREL_WINEPREFIX:-$VISTREL_CACHE/wine}"
+export WINEPREFIX="$VISTREL_PREPARED_PREFIX"
+# A copy taken by a shell that sourced this before is that shell's, not ours.
+unset VISTREL_PREFIX_LOCK
 # Only wine32 is installed; say so, so a stray wine64 never makes a 64-bit prefix.
 export WINEARCH=win32
 export WINEDEBUG="${VISTREL_WINEDEBUG:--all}"
@@ -198,19 +202,62 @@ vistrel_prefix_id() { # prefix
   echo "$(stat -c %i "$1") $(cat "$1/.vistrel-prefix" "$1/.vistrel-desktop" | tr '\n' ' ')"
 }
 
+# Each run of a script, and each desktop of a test run, has a prefix copied from the prepared one
+# and a Wine server of its own (the server goes with the prefix): $VISTREL_PREPARED_PREFIX-test/
+# KINDN, KIND being the DPI and a dash (96-) or, for the several-monitor desktop, 96-m, and N the
+# first such copy no other run holds. A run holds its copy by a lock on KINDN.lock for as long as
+# it or anything it started (the X server, Wine) lives, so a copy is never used by two at once, and
+# one left by a run that was killed is taken again by the next. The copies are kept: taking one
+# again costs nothing, and one is made again only when the prepared prefix changed.
+# Exports WINEPREFIX; vistrel_prefix_give_back (or the shell's end) lets the copy go.
+vistrel_prefix_take() { # kind
+  local base="$VISTREL_PREPARED_PREFIX" dir="$VISTREL_PREPARED_PREFIX-test" k fd ready
+  [[ -z ${VISTREL_PREFIX_LOCK:-} ]] || return 0
+  mkdir -p "$dir"
+  for ((k = 0; k < 1000; k++)); do
+    exec {fd}>>"$dir/$1$k.lock" || return 1
+    if flock -n "$fd"; then
+      VISTREL_PREFIX_LOCK=$fd
+      export WINEPREFIX="$dir/$1$k"
+      # setup.sh writes the prepared prefix only while it holds this lock alone.
+      exec {ready}>>"$VISTREL_CACHE/.setup.lock" || return 1
+      if ! flock -s -w 600 "$ready"; then
+        echo "vistrel: the prepared prefix stayed busy in setup.sh for 10 minutes" >&2
+        exec {ready}>&-
+        return 1
+      fi
+      vistrel_prefix_copy "$base" "$WINEPREFIX" "$(vistrel_prefix_id "$base")"
+      local rc=$?
+      exec {ready}>&-
+      return $rc
+    fi
+    exec {fd}>&-
+  done
+  echo "vistrel: no free prefix among 1000 in $dir" >&2
+  return 1
+}
+
+# Lets the copy taken by vistrel_prefix_take go (once its server has ended) and points WINEPREFIX
+# back at the prepared prefix.
+vistrel_prefix_give_back() {
+  [[ -n ${VISTREL_PREFIX_LOCK:-} ]] || return 0
+  exec {VISTREL_PREFIX_LOCK}>&-
+  unset VISTREL_PREFIX_LOCK
+  export WINEPREFIX="$VISTREL_PREPARED_PREFIX"
+}
+
 # The several-monitor desktop by hand: Xorg with the VISTREL_MONITORS layout, Wine on it in a prefix
 # of its own made from the prepared one (after scripts/setup.sh). Exports DISPLAY and WINEPREFIX;
 # everything is ended by vistrel_display_down, which also runs on exit or on a signal.
 vistrel_monitors_up() {
-  local base="$WINEPREFIX"
-  export WINEPREFIX="$VISTREL_CACHE/wine-monitors"
-  vistrel_prefix_copy "$base" "$WINEPREFIX" "$(vistrel_prefix_id "$base")" &&
-    vistrel_monitors_prefix && vistrel_display_up monitors
+  vistrel_prefix_take 96-m && vistrel_monitors_prefix && vistrel_display_up monitors
 }
 
-# On any way out, including a signal, take down what we started.
+# On any way out, including a signal, take down what we started. In a shell typed into, only its
+# end: Ctrl+C there must not end the shell.
 _vistrel_traps() {
   trap vistrel_display_down EXIT
+  [[ $- != *i* ]] || return 0
   trap 'exit 129' HUP
   trap 'exit 130' INT
   trap 'exit 143' TERM
@@ -231,6 +278,8 @@ vistrel_x_up() {
 vistrel_display_up() {
   local mode="${1:-auto}"
   _vistrel_traps
+  # Never the prepared prefix, which another run copies from: a copy of our own.
+  vistrel_prefix_take 96- || return 1
   if [[ $mode == monitors ]]; then
     VISTREL_DISPLAY_KIND=monitors
     _vistrel_xorg_start || return 1
@@ -267,6 +316,14 @@ vistrel_display_up() {
       return 1
     fi
     return 0
+  fi
+  # The copy has the prepared prefix's desktop size, or the one the run before asked for.
+  if [[ $(cat "$WINEPREFIX/.vistrel-desktop-now" 2>/dev/null || cat "$WINEPREFIX/.vistrel-desktop") != "$VISTREL_DESKTOP" ]]; then
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ /d "$VISTREL_DESKTOP" /f </dev/null >/dev/null 2>&1 || {
+      echo "vistrel: the desktop size $VISTREL_DESKTOP could not be written into $WINEPREFIX" >&2
+      return 1
+    }
+    echo "$VISTREL_DESKTOP" >"$WINEPREFIX/.vistrel-desktop-now"
   fi
   wine explorer "/desktop=Default,$VISTREL_DESKTOP" </dev/null >/dev/null 2>&1 &
   if ! timeout 30 xdotool search --sync --name '^Default - ' >/dev/null 2>&1; then
@@ -309,13 +366,34 @@ vistrel_display_down() {
     unset VISTREL_CHILD
   fi
   if [[ -n ${VISTREL_WINE_UP:-} ]]; then
-    wineserver -k </dev/null >/dev/null 2>&1 || true
+    # No server to end: it ended before us, and may have left its processes behind.
+    wineserver -k </dev/null >/dev/null 2>&1 || _vistrel_wine_leftovers_end
     if timeout 20 wineserver -w </dev/null >/dev/null 2>&1; then
       _vistrel_wine_socket_remove
     fi
     unset VISTREL_WINE_UP
   fi
   _vistrel_xvfb_stop
+  vistrel_prefix_give_back
+}
+
+# Wine's processes outlive a server that ended under them, waiting on it for ever, and would hold
+# the prefix's lock with them. Ours are the ones of our user that name our prefix: each is ended by
+# its process id.
+_vistrel_wine_leftovers_end() {
+  [[ -n ${VISTREL_PREFIX_LOCK:-} ]] || return 0
+  local p first pids=()
+  for p in /proc/[0-9]*; do
+    [[ -O $p && $p != "/proc/$$" && $p != "/proc/$BASHPID" ]] || continue
+    if grep -qzxF "WINEPREFIX=$WINEPREFIX" "$p/environ" 2>/dev/null; then
+      # A Windows program names itself by its Windows path; Wine's own are wine, wineserver, ...
+      first="$(tr '\0' '\n' <"$p/cmdline" 2>/dev/null | head -n1)"
+      [[ $first =~ ^[A-Za-z]:\\ || $first == *.exe || $(cat "$p/comm" 2>/dev/null) == wine* ]] && pids+=("${p#/proc/}")
+    fi
+  done
+  ((${#pids[@]})) || return 0
+  echo "vistrel: ending ${#pids[@]} Wine process(es) left in $WINEPREFIX" >&2
+  kill -9 "${pids[@]}" 2>/dev/null || true
 }
 
 # The server keeps its socket and lock in a folder of the temporary directory:

@@ -30,7 +30,8 @@ shot="${1:-$root/build/shot.png}"
 [[ $shot == /* ]] || shot="$here/$shot"
 mkdir -p "$(dirname "$shot")" "$root/build"
 title="${VISTREL_WINDOW_TITLE:-^Vistrel\$}"
-log="$root/build/run-wine.log"
+# Beside the picture: two runs at once write two pictures, and two logs.
+log="${shot%.*}.wine.log"
 
 vistrel_display_up private
 wine "$exe" </dev/null >"$log" 2>&1 &

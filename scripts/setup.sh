@@ -7,6 +7,15 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 . scripts/env.sh
 
+# One set-up at a time on a cache folder, and none while a run copies the prepared prefix
+# (vistrel_prefix_take holds this lock shared for that long).
+mkdir -p "$VISTREL_CACHE"
+exec 9>>"$VISTREL_CACHE/.setup.lock"
+if ! flock -w 600 9; then
+  echo "setup: $VISTREL_CACHE/.setup.lock stayed held for 10 minutes (another setup.sh, or a run copying the prefix)" >&2
+  exit 1
+fi
+
 # Bump when the prefix steps below change, so existing prefixes are redone.
 PREFIX_VERSION=1
 

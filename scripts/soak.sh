@@ -16,8 +16,37 @@ export VISTREL_MODEL_STEPS="${1:-10000}"
 export VISTREL_MODEL_SEED="${VISTREL_MODEL_SEED:-random}"
 log="$PWD/build/soak.log"
 status=0
-vistrel_run bash -c 'wine "$1" --gtest_filter=Interleaving.RandomStepsKeepTheProgramInStepWithItsModel </dev/null |
-  tr -d "\r" | tee "$2"; exit "${PIPESTATUS[0]}"' _ "$PWD/build/tests/vistrel_tests.exe" "$log" || status=$?
+# Into the log, not a pipe: a helper program the test started, left behind when it ended, would hold
+# a pipe open and the soak with it. The log is shown as it grows.
+: >"$log"
+wine "$PWD/build/tests/vistrel_tests.exe" --gtest_filter=Interleaving.RandomStepsKeepTheProgramInStepWithItsModel \
+  </dev/null >"$log" &
+VISTREL_CHILD=$!
+tail -n +1 -s 0.2 -f --pid="$VISTREL_CHILD" "$log" | tr -d '\r' &
+shown=$!
+wait "$VISTREL_CHILD" || status=$?
+unset VISTREL_CHILD
+wait "$shown" || true
+tr -d '\r' <"$log" >"$log.new" && mv "$log.new" "$log"
+
+# A test program that ends with neither GoogleTest's verdict nor its figures ended without a
+# result: say so, and what of its surroundings had gone, where that can be seen.
+if ! grep -q '^\[  \(PASSED\|FAILED\)  \]' "$log"; then
+  why=()
+  ((status <= 128)) || why+=("it was ended by signal $((status - 128))")
+  kill -0 "$VISTREL_XVFB_PID" 2>/dev/null || why+=("its X server $DISPLAY had ended")
+  # With the server up (started persistent), -w waits for it; without one it returns at once.
+  if timeout 2 wineserver -w </dev/null >/dev/null 2>&1; then why+=("the Wine server of $WINEPREFIX had ended"); fi
+  [[ -s $log ]] || why+=("it wrote nothing")
+  echo "soak: FAILED: the test program ended without a result (exit status $status) after $(grep -c '' "$log") lines of $log"
+  if ((${#why[@]})); then
+    (IFS=';'; echo "soak: as it ended:${why[*]/#/ }")
+  else
+    echo "soak: nothing around it had gone: look at its last lines above"
+  fi
+  ((status != 0)) || status=1
+  exit "$status"
+fi
 
 # One line to end with. The system's own counts (GetGuiResources) read 0 under Wine, which does not
 # keep them; the held handles are those the program's owners count. Memory is the process's

@@ -25,11 +25,12 @@ wait "$clang" || { cat build/clang.log >&2; echo "test: the Clang build failed (
 . scripts/env.sh
 
 build="$PWD/build"
-base="$WINEPREFIX"
 read -r -a dpis <<<"${VISTREL_TEST_DPI:-96 144}"
 
 # The test list comes from the test program, run through Wine by CTest. Made here once, it is made
-# before the passes start, which then only read it; it needs a prefix but no display.
+# before the passes start, which then only read it; it needs a prefix but no display: a copy of our
+# own, let go once the lists are made.
+vistrel_prefix_take 96-
 env -u DISPLAY ctest --test-dir build -N "$@" >"$build/test-list.txt" 2>&1 || {
   cat "$build/test-list.txt" >&2
   exit 1
@@ -44,6 +45,7 @@ many="$(env -u DISPLAY ctest --test-dir build -N -L '^monitors$' "$@" 2>/dev/nul
 wineserver -k </dev/null >/dev/null 2>&1 || true
 wineserver -w </dev/null >/dev/null 2>&1 || true
 _vistrel_wine_socket_remove
+vistrel_prefix_give_back
 many=${many:-0}
 ((many <= 1)) || many=1
 
@@ -53,23 +55,22 @@ per=$(((total + ${#dpis[@]} - 1) / ${#dpis[@]}))
 ((per <= ${count:-0} - many)) || per=$((${count:-0} - many))
 ((per >= 1)) || per=1
 
-# A prefix is copied from the prepared one again when that one was made anew or changed its settings.
-base_id="$(vistrel_prefix_id "$base")"
-
 # One desktop, run in the background as a shell of its own (one process, which TERM reaches) that
-# stays until the run ends or it is sent TERM. It writes where it is, for on-desktop.sh, once it is up.
+# stays until the run ends or it is sent TERM, in a prefix that it alone holds for as long (one of
+# $VISTREL_PREPARED_PREFIX-test/, kept from run to run). It writes where it is, for on-desktop.sh,
+# once it is up.
 # A desktop is Xvfb with Wine's virtual desktop, or ("monitors") Xorg with several monitors and Wine
 # on its root window.
 main=$$
-desktop() { # kind dpi prefix env-file log
-  local kind=$1 dpi=$2 prefix=$3 envfile=$4
-  exec </dev/null >"$5" 2>&1
-  vistrel_prefix_copy "$base" "$prefix" "$base_id"
-  export WINEPREFIX="$prefix"
+desktop() { # kind dpi env-file log
+  local kind=$1 dpi=$2 envfile=$3
+  exec </dev/null >"$4" 2>&1
   if [[ $kind == monitors ]]; then
+    vistrel_prefix_take "$dpi-m"
     vistrel_monitors_prefix
     vistrel_display_up monitors
   else
+    vistrel_prefix_take "$dpi-"
     vistrel_display_up private
   fi
   vistrel_set_dpi "$dpi"
@@ -107,11 +108,11 @@ for dpi in "${dpis[@]}"; do
   rm -rf "$dir/desktops" "$dir/output.log" "$dir/status"
   mkdir -p "$dir/desktops"
   for ((k = 0; k < per; k++)); do
-    desktop virtual "$dpi" "$base-test/$dpi-$k" "$dir/desktops/$k.env" "$dir/desktops/$k.log" &
+    desktop virtual "$dpi" "$dir/desktops/$k.env" "$dir/desktops/$k.log" &
     desktops+=($!)
   done
   for ((k = 0; k < many; k++)); do
-    desktop monitors "$dpi" "$base-test/$dpi-m$k" "$dir/desktops/m$k.env" "$dir/desktops/m$k.log" &
+    desktop monitors "$dpi" "$dir/desktops/m$k.env" "$dir/desktops/m$k.log" &
     desktops+=($!)
   done
 done
@@ -193,9 +194,23 @@ done
 for dpi in "${dpis[@]}"; do
   awk -v p="$dpi DPI" '
     /^ *[0-9]+\/[0-9]+ Test +#/ || /^ *Start +[0-9]+:/ || /^[0-9]+% tests passed/ { keep = 0 }
-    /^ *[0-9]+\/[0-9]+ Test +#/ && (/\*\*\*/ || /Not Run/) {
+    /^ *[0-9]+\/[0-9]+ Test +#/ && (/\*\*\*/ || /Not Run/) && !/\*\*\*Skipped/ {
       keep = 1; sub(/^ +/, ""); print "\n===== " p ": " $0; next
     }
     keep { print }' "$build/passes/$dpi/output.log"
+done
+# Skipped tests apart, each with its reason: what it said, which CTest keeps only in its own log.
+for dpi in "${dpis[@]}"; do
+  dir="$build/passes/$dpi"
+  { grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*\*\*\*Skipped' "$dir/output.log" || true; } |
+    sed -E 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+).*/\1/' | while read -r name; do
+    echo
+    echo "----- $dpi DPI: skipped: $name"
+    awk -v name="$name" '
+      $0 ~ /^[0-9]+\/[0-9]+ Test: / && substr($0, index($0, ": ") + 2) == name { mine = 1; next }
+      mine && /^Output:$/ { getline; out = 1; next }
+      mine && out && /^<end of output>$/ { exit }
+      mine && out && NF { print "  " $0 }' "$dir/Testing/Temporary/LastTest.log"
+  done
 done
 exit "$status"

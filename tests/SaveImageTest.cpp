@@ -68,37 +68,6 @@ public:
     ~Faults() { platform::SimulateReplaceFaults(nullptr); }
 };
 
-// Whether `shown` is `full` with, at most, a middle run of some of its words given as "...": every
-// word keeps its beginning and its end, and the words, blanks and order are those of `full`.
-testing::AssertionResult ShortenedFrom(const std::wstring& shown, const std::wstring& full) {
-    auto words = [](const std::wstring& s) {
-        std::vector<std::wstring> w{L""};
-        for (wchar_t ch : s) {
-            if (ch == L' ' || ch == L'\n') {
-                w.push_back(std::wstring(1, ch));
-                w.push_back(L"");
-            } else {
-                w.back() += ch;
-            }
-        }
-        return w;
-    };
-    const auto a = words(shown), b = words(full);
-    if (a.size() != b.size()) return testing::AssertionFailure() << "other words than the message's";
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (a[i] == b[i]) continue;
-        const size_t dots = a[i].find(L"...");
-        if (dots == std::wstring::npos)
-            return testing::AssertionFailure() << "word " << i << " changed: " << testing::PrintToString(a[i]);
-        const std::wstring head = a[i].substr(0, dots), tail = a[i].substr(dots + 3);
-        if (head.size() + tail.size() >= b[i].size() || b[i].compare(0, head.size(), head) != 0 ||
-            b[i].compare(b[i].size() - tail.size(), tail.size(), tail) != 0)
-            return testing::AssertionFailure() << "word " << i << " is not the message's shortened in its middle: "
-                                               << testing::PrintToString(a[i]);
-    }
-    return testing::AssertionSuccess();
-}
-
 TEST(SaveImage, WholePictureModeWritesTheWholePicturePixelForPixel) {
     test::TempDir tmp;
     frmCapture& f = test::StartMainWindow();
@@ -269,10 +238,9 @@ TEST_P(SaveImageFailure, BeepsReportsThePathAndTheCauseResetsTheSelectionAndLeav
     const std::wstring description = c.description ? c.description : platform::SystemErrorText(c.error);
     const std::wstring prompt = texts::CannotWrite(path, description);
     if (std::wstring(c.path) == kLongName) {
-        // Wider than the screen: the box shortens the path in its middle, its file name whole.
-        EXPECT_TRUE(ShortenedFrom(box.text(), prompt));
+        // Wider than the screen: the box breaks the path onto further lines and shows all of it.
+        EXPECT_TRUE(test::WithLinesBroken(box.text(), prompt));
         EXPECT_NE(box.text(), prompt);
-        EXPECT_NE(box.text().find(L"...\\picture.bmp'." + description), std::wstring::npos) << "the name whole";
     } else {
         EXPECT_EQ(box.text(), prompt);
     }
@@ -643,7 +611,8 @@ TEST(SaveImageNoCreateDirectory, ReplacingAFileThereFailsWithTheMessageAndKeepsT
     ASSERT_TRUE(script.finished());
 
     ASSERT_TRUE(box.seen());
-    EXPECT_EQ(box.text(), texts::CannotWrite(path, platform::SystemErrorText(ERROR_ACCESS_DENIED)));
+    // The folder may be deep enough for the path to be broken onto further lines.
+    EXPECT_TRUE(test::WithLinesBroken(box.text(), texts::CannotWrite(path, platform::SystemErrorText(ERROR_ACCESS_DENIED))));
     EXPECT_EQ(test::ReadFileBytes(path), before);
 }
 
@@ -687,11 +656,11 @@ std::wstring MissingPathOfLength(const test::TempDir& t, size_t length) {
     return path + name;
 }
 
-// A failed save's message for a long path fits the monitor, wherever it is read: the path is
-// shortened in its middle, its file name whole, and every other word is as it was.
+// A failed save's message for a long path fits the monitor, wherever it is read, and shows the
+// whole path: broken onto further lines, every character of the message in the box.
 class SaveImageLongPathMessage : public testing::TestWithParam<size_t> {};
 
-TEST_P(SaveImageLongPathMessage, FitsTheMonitorWithItsWordsInTheirOrder) {
+TEST_P(SaveImageLongPathMessage, FitsTheMonitorAndShowsTheWholePath) {
     const ScreenAtSize screen(1280, 1024);
     ASSERT_TRUE(screen.changed());
     ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
@@ -699,15 +668,27 @@ TEST_P(SaveImageLongPathMessage, FitsTheMonitorWithItsWordsInTheirOrder) {
     const std::wstring path = MissingPathOfLength(tmp, GetParam());
     ASSERT_EQ(path.size(), GetParam());
     frmCapture& f = test::StartMainWindow();
-    RECT box{}, text{}, monitor{};
+    RECT box{}, text{}, ok{}, monitor{}, needed{};
     test::MessageBoxWatcher watcher(texts::kProductTitle, IDOK, [&] {
         const HWND b = FindWindowW(L"#32770", texts::kProductTitle);
+        const HWND item = GetDlgItem(b, 0xFFFF);
         GetWindowRect(b, &box);
-        GetWindowRect(GetDlgItem(b, 0xFFFF), &text);
+        GetWindowRect(item, &text);
+        GetWindowRect(GetDlgItem(b, IDOK), &ok);
         MONITORINFO m{};
         m.cbSize = sizeof m;
         GetMonitorInfoW(MonitorFromWindow(b, MONITOR_DEFAULTTONEAREST), &m);
         monitor = m.rcMonitor;
+        // The room the text takes, laid out as the box's text control lays it out at its width: a
+        // word wider than the control would widen it, more lines than it has would lengthen it.
+        std::wstring shown(static_cast<size_t>(GetWindowTextLengthW(item)) + 1, L'\0');
+        shown.resize(static_cast<size_t>(GetWindowTextW(item, shown.data(), static_cast<int>(shown.size()))));
+        GetClientRect(item, &needed);
+        const HDC dc = GetDC(item);
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(item, WM_GETFONT, 0, 0)));
+        DrawTextW(dc, shown.c_str(), -1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+        SelectObject(dc, old);
+        ReleaseDC(item, dc);
     });
     auto script = Accept(path);
     f.M_F_SAVE_Click();
@@ -715,16 +696,18 @@ TEST_P(SaveImageLongPathMessage, FitsTheMonitorWithItsWordsInTheirOrder) {
     ASSERT_TRUE(watcher.seen());
 
     const std::wstring full = texts::CannotWrite(path, platform::SystemErrorText(ERROR_PATH_NOT_FOUND));
-    EXPECT_TRUE(ShortenedFrom(watcher.text(), full));
-    EXPECT_EQ(watcher.text().rfind(L"Can not write '" + tmp.path().substr(0, 3), 0), 0u);
-    EXPECT_NE(watcher.text().find(L"\\picture.bmp'."), std::wstring::npos) << "the file name whole";
+    EXPECT_TRUE(test::WithLinesBroken(watcher.text(), full));
     EXPECT_EQ(monitor.right - monitor.left, 1280);
-    for (const RECT& r : {box, text}) {
+    for (const RECT& r : {box, text, ok}) {
         EXPECT_GE(r.left, monitor.left);
         EXPECT_GE(r.top, monitor.top);
         EXPECT_LE(r.right, monitor.right);
         EXPECT_LE(r.bottom, monitor.bottom);
     }
+    EXPECT_GE(ok.top, text.bottom) << "the button below the text";
+    EXPECT_LE(ok.bottom, box.bottom) << "the button in the box";
+    EXPECT_LE(needed.right - needed.left, text.right - text.left) << "no line wider than the box's text";
+    EXPECT_LE(needed.bottom - needed.top, text.bottom - text.top) << "every line in the box";
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, SaveImageLongPathMessage, testing::Values(size_t{187}, size_t{2000}));
