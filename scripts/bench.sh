@@ -4,6 +4,7 @@
 # three monitors the tests use (VISTREL_MONITORS in scripts/env.sh).
 #   VISTREL_BENCH_SIZES  desktops to run (default "1920x1080 3840x2160 monitors")
 #   VISTREL_BENCH_RUNS   runs of each whole process (default 9); the table shows medians
+#   VISTREL_BENCH_MONITOR_RUNS  scripted whole runs on the several monitors, for memory (default 3)
 #   VISTREL_NO_BUILD     set to use what build/ holds
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
