@@ -244,7 +244,8 @@ echo "Medians: in process 31 runs each for capture, 21 for save, 9 for capture +
 echo "In process rows time our code inside one running program; import and xwd are always whole processes."
 if [[ " ${sizes[*]} " == *" monitors "* ]]; then
   echo "3 monitors: Xorg's dummy driver with Xinerama, Wine without its virtual desktop; monitors $monitors_label"
-  echo "(WIDTHxHEIGHT+LEFT+TOP, the primary first); the bare copy is one BitBlt of the whole virtual screen."
+  echo "(WIDTHxHEIGHT+LEFT+TOP, the primary first); the bare copy is one BitBlt of the whole virtual screen; its memory"
+  echo "rows are medians of $monitor_runs scripted runs (VISTREL_BENCH_MONITOR_RUNS)."
 fi
 echo "Our whole-process rows run the program's own start-up and forms, driven by a scripted user through its menu"
 echo "commands and Save-As dialog (build/bench/vistrel_scripted.exe), from the command line of this script to exit."
