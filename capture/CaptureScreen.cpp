@@ -3,6 +3,7 @@
 
 #include "app/frmCapture.h"
 #include "capture/frmSetTime.h"
+#include "platform/Messages.h"
 #include "platform/Numbers.h"
 #include "platform/OffScreen.h"
 #include "platform/Runtime.h"
@@ -64,14 +65,23 @@ void frmCapture::CaptureScreen() {
         // The picture's (0, 0) is the desktop's top-left, left of or above the primary's with a monitor there.
         const POINT o = Screen::Origin();
         const RECT block{o.x, o.y, o.x + width, o.y + height};
+        // A picture that cannot be made is no picture of the screen: the display keeps the one it
+        // had, and Save As with it, and the user is told. Its pixels are made before anything of it
+        // is reset.
+        if (!picDisplay.HoldImage()) {
+            palette.reset();
+            MsgBox(texts::CannotCapture(messages::NoMemoryForPicture(width, height)), MB_ICONEXCLAMATION,
+                   texts::kCannotCaptureTitle);
+            return;
+        }
         // The copy covers its block of the image: only the rest is cleared to the background first.
         picDisplay.SetPicture(ClipboardGetData(CF_PALETTE), {width, height});
         palette.reset();
-        // One copy of the whole desktop, so that the picture is one moment of it. One the system
-        // refused leaves the background, as always, not the clipboard's picture.
+        // One copy of the whole desktop, so that the picture is one moment of it. The system reads the
+        // whole block before it writes any of it, so one it refused leaves the image as it was.
         if (!BitBlt(picDisplay.hDC(), 0, 0, width, height, screen.get(), o.x, o.y, SRCCOPY)) {
-            picDisplay.SetPicture(Picture::Empty());
-            BitBlt(picDisplay.hDC(), 0, 0, width, height, screen.get(), o.x, o.y, SRCCOPY);
+            MsgBox(texts::CannotCapture(texts::kScreenNotCopied), MB_ICONEXCLAMATION, texts::kCannotCaptureTitle);
+            return;
         }
         BlackenOffMonitors(picDisplay.hDC(), block);
         GdiFlush();

@@ -8,9 +8,17 @@
 #include "PackedArt.h"
 
 namespace platform {
+namespace {
+BitmapFault bitmapFault;
+}  // namespace
+
+void SimulateBitmapFaults(BitmapFault refuse) { bitmapFault = std::move(refuse); }
 
 Bitmap::Bitmap(int width, int height) : askedWidth_(width), askedHeight_(height) {
-    if (width <= 0 || height <= 0) return;  // a size of nothing holds no pixels, but keeps a DC
+    if (width <= 0 || height <= 0) {  // a size of nothing holds no pixels, but keeps a DC
+        dc_.emplace();
+        return;
+    }
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
     bi.bmiHeader.biWidth = width;
@@ -19,12 +27,20 @@ Bitmap::Bitmap(int width, int height) : askedWidth_(width), askedHeight_(height)
     bi.bmiHeader.biBitCount = 32;
     bi.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    bitmap_.reset(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!bitmap_ || !bits) return;
+    if (!bitmapFault || !bitmapFault(width, height))
+        bitmap_.reset(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (bitmap_ && bits) {
+        // Pixels without a DC to draw them with are no picture either: all or nothing.
+        dc_.emplace();
+        if (!dc_->get() || !dc_->select(bitmap_.get())) dc_.reset();
+    }
+    if (!dc_) {
+        bitmap_.reset();
+        return;
+    }
     width_ = width;
     height_ = height;
     bits_ = static_cast<uint32_t*>(bits);
-    dc_.select(bitmap_.get());
 }
 
 void Bitmap::fill(uint32_t pixel) {
@@ -82,8 +98,8 @@ Picture CopyToPicture(HBITMAP bitmap) {
     auto copy = std::make_shared<Bitmap>(info.bmWidth, info.bmHeight);
     if (copy->empty()) return Picture::Empty();
     MemoryDC src;
-    src.select(bitmap);
-    BitBlt(copy->dc(), 0, 0, info.bmWidth, info.bmHeight, src.get(), 0, 0, SRCCOPY);
+    if (!src.select(bitmap) || !BitBlt(copy->dc(), 0, 0, info.bmWidth, info.bmHeight, src.get(), 0, 0, SRCCOPY))
+        return Picture::Empty();
     GdiFlush();
     return Picture(std::move(copy));
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Pixel images: the DIB section our code draws into, and pictures as forms and controls hold them.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include "Gdi.h"
 
 namespace platform {
@@ -22,8 +24,9 @@ public:
     bool allocationFailed() const { return empty() && askedWidth_ > 0 && askedHeight_ > 0; }
     int askedWidth() const { return askedWidth_; }
     int askedHeight() const { return askedHeight_; }
-    // Borrowed, all three: they belong to this bitmap and go with it.
-    HDC dc() const { return dc_.get(); }
+    // Borrowed, all three: they belong to this bitmap and go with it. A bitmap whose pixels the
+    // system refused has no DC either, so nothing can be drawn into it as if it had them.
+    HDC dc() const { return dc_ ? dc_->get() : nullptr; }
     HBITMAP handle() const { return bitmap_.get(); }
     uint32_t* bits() const { return bits_; }
     uint32_t* row(int y) const { return bits_ + static_cast<size_t>(y) * width_; }
@@ -39,7 +42,7 @@ private:
     int width_ = 0, height_ = 0, askedWidth_ = 0, askedHeight_ = 0;
     uint32_t* bits_ = nullptr;
     GdiObject<HBITMAP> bitmap_;
-    MemoryDC dc_;
+    std::optional<MemoryDC> dc_;
 };
 
 // An image object as pictures are handed about: shared and never changed through the handle.
@@ -59,6 +62,12 @@ public:
 private:
     std::shared_ptr<const Bitmap> bmp_;
 };
+
+// Tests stand in a system that has no memory for some bitmaps: `refuse` is asked for each bitmap's
+// width and height before its pixels are made, and true refuses them as CreateDIBSection would. An
+// empty function ends it.
+using BitmapFault = std::function<bool(int width, int height)>;
+void SimulateBitmapFaults(BitmapFault refuse);
 
 // A picture holding a copy of a bitmap's pixels; the empty picture when it has none. The handle
 // stays the caller's.

@@ -110,6 +110,7 @@ public:
     }
     SelectedObject(const SelectedObject&) = delete;
     SelectedObject& operator=(const SelectedObject&) = delete;
+    bool selected() const { return old_ != nullptr; }
 
 private:
     HDC dc_;
@@ -133,8 +134,9 @@ public:
     MemoryDC& operator=(const MemoryDC&) = delete;
     // Borrowed: deleted by this holder.
     HDC get() const { return dc_; }
-    // Selects one bitmap for the DC's life; the bitmap must outlive the DC.
-    void select(HBITMAP bmp) { selected_.emplace(dc_, bmp); }
+    // Selects one bitmap for the DC's life; the bitmap must outlive the DC. False when the system
+    // refused it (no DC, or a bitmap it cannot select).
+    bool select(HBITMAP bmp) { return selected_.emplace(dc_, bmp).selected(); }
 
 private:
     HDC dc_;

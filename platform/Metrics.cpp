@@ -62,7 +62,11 @@ RECT RealFrame(DWORD style, DWORD exStyle, bool menu, int dpi) {
 
 int SystemDpi(int axis) {
     const WindowDC screen(nullptr);
-    const int dpi = GetDeviceCaps(screen.get(), axis);
+    return SystemDpi(screen.get(), axis);
+}
+
+int SystemDpi(HDC screen, int axis) {
+    const int dpi = GetDeviceCaps(screen, axis);
     return dpi > 0 ? dpi : kDesignDpi;
 }
 

@@ -10,6 +10,8 @@ inline constexpr UINT kDpiChanged = 0x02E0;  // WM_DPICHANGED: wParam the new DP
 // The DPI the screen's twips per pixel come from, across (LOGPIXELSX) or down (LOGPIXELSY);
 // the design's DPI where the system gives none.
 int SystemDpi(int axis = LOGPIXELSX);
+// The same, read from a screen DC the caller holds.
+int SystemDpi(HDC screen, int axis);
 // The DPI of the monitor a window is on, as the system tells it; the system's on older systems.
 int WindowDpi(HWND window);
 // GetSystemMetrics as it is at a DPI; older systems know only their own DPI and answer for that.

@@ -82,7 +82,7 @@ int RunMessageLoop() {
 
 Picture ClipboardGetData(unsigned format) {
     // Only bitmaps make pixels; a palette alone (format 9) is a picture without any.
-    if (!IsClipboardFormatAvailable(format) || format != CF_BITMAP) return Picture::Empty();
+    if (format != CF_BITMAP || !IsClipboardFormatAvailable(format)) return Picture::Empty();
     if (!OpenClipboard(nullptr)) return Picture::Empty();
     Picture result = CopyToPicture(static_cast<HBITMAP>(GetClipboardData(CF_BITMAP)));
     CloseClipboard();

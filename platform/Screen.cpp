@@ -16,21 +16,22 @@ struct Simulated {
     double tpp = 0;
 } sim;
 
-// The monitors and the rectangle around them, as last read.
+// The monitors, the rectangle around them and the screen's twips per pixel, as last read.
 struct Seen {
     std::vector<RECT> monitors;
     RECT desktop{};
+    double twipsX = 15, twipsY = 15;
 };
 std::optional<Seen> last;
 std::optional<std::vector<RECT>> simulatedAreas;
 
-double TwipsPerPixel(int axis) {
-    return sim.w ? sim.tpp : 1440.0 / SystemDpi(axis);
-}
-
 const Seen& Last() {
     if (!last) Screen::Read();
     return *last;
+}
+
+double TwipsPerPixel(int axis) {
+    return sim.w ? sim.tpp : axis == LOGPIXELSX ? Last().twipsX : Last().twipsY;
 }
 const RECT& LastDesktop() { return Last().desktop; }
 
@@ -108,6 +109,11 @@ void Screen::Read() {
     EnumDisplayMonitors(nullptr, nullptr, AddPlace, reinterpret_cast<LPARAM>(&now.monitors));
     for (const RECT& m : now.monitors) UnionRect(&now.desktop, &now.desktop, &m);
     if (now.monitors.empty()) now.desktop = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    // Read with the desktop, once: a capture asks for them eight times, and each read of the DPI
+    // on its own takes a screen DC.
+    const WindowDC screen(nullptr);
+    now.twipsX = 1440.0 / SystemDpi(screen.get(), LOGPIXELSX);
+    now.twipsY = 1440.0 / SystemDpi(screen.get(), LOGPIXELSY);
     last = std::move(now);
 }
 

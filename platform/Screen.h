@@ -18,7 +18,8 @@ struct Screen {
     // The desktop's top-left pixel in screen coordinates: left of or above the primary's (0, 0) when a
     // monitor stands there.
     static POINT Origin();
-    // Reads the desktop again, every monitor: they may have come, gone or changed their resolution since.
+    // Reads the desktop again, every monitor, and the DPI with it: they may have come, gone or changed
+    // their resolution since.
     static void Read();
     // The rectangle around every monitor in screen pixels, as last read (never a simulated size).
     static RECT Desktop();

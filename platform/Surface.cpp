@@ -18,13 +18,32 @@ void Surface::SetBackColor(Colour c) {
 }
 
 const std::shared_ptr<Bitmap>& Surface::held() const {
-    if (plain_) {
-        plain_ = false;
-        image_ = std::make_shared<Bitmap>(plainWidth_, plainHeight_);
-        image_->fill(plainPixel_);
-    }
+    if ((plain_ || refused_) && !refit()) return refused_;
     return image_;
 }
+
+bool Surface::refit() const {
+    auto next = std::make_shared<Bitmap>(wantWidth_, wantHeight_);
+    // Without the memory the image stays as it is, and shows what it showed; the bitmap that could
+    // not be made tells whoever asks for the pixels what was refused, until they can be made.
+    if (next->allocationFailed()) {
+        refused_ = std::move(next);
+        return false;
+    }
+    if (plain_) {
+        next->fill(plainPixel_);
+        next->fillOutside(ToPixel(back_), plainWidth_, plainHeight_);
+    } else {
+        next->fill(ToPixel(back_));
+        next->copyFrom(*image_);
+    }
+    image_ = std::move(next);
+    plain_ = false;
+    refused_.reset();
+    return true;
+}
+
+bool Surface::HoldImage() { return !held()->allocationFailed(); }
 
 void Surface::makePlain(int width, int height, uint32_t pixel) {
     image_ = std::make_shared<Bitmap>(0, 0);
@@ -41,8 +60,9 @@ void Surface::SetPicture(const Picture& p, SIZE drawnOver) {
     if (plain_ && p.IsEmpty()) {
         plainPixel_ = ToPixel(back_);  // still one colour: the background's now
     } else {
-        held()->fillOutside(ToPixel(back_), drawnOver.cx, drawnOver.cy);
-        if (const Bitmap* b = p.bitmap()) image_->copyFrom(*b);
+        const std::shared_ptr<Bitmap>& image = held();
+        image->fillOutside(ToPixel(back_), drawnOver.cx, drawnOver.cy);
+        if (const Bitmap* b = p.bitmap()) image->copyFrom(*b);
     }
     Refresh();
 }
@@ -61,17 +81,20 @@ HDC Surface::hDC() const {
 }
 
 void Surface::fitImage(int width, int height) {
-    width = std::max(width, 0);
-    height = std::max(height, 0);
-    if (plain_ ? width == plainWidth_ && height == plainHeight_ : width == image_->width() && height == image_->height())
+    wantWidth_ = std::max(width, 0);
+    wantHeight_ = std::max(height, 0);
+    if (plain_ ? wantWidth_ == plainWidth_ && wantHeight_ == plainHeight_
+               : wantWidth_ == image_->width() && wantHeight_ == image_->height()) {
+        refused_.reset();
         return;
+    }
     // Without pixels of its own yet (new, or all of one colour that the new part shares), the image
     // at its new size is still one colour.
-    if (plain_ ? plainPixel_ == ToPixel(back_) : image_->empty()) return makePlain(width, height, ToPixel(back_));
-    auto next = std::make_shared<Bitmap>(width, height);
-    next->fill(ToPixel(back_));
-    next->copyFrom(*held());
-    image_ = std::move(next);
+    if (plain_ ? plainPixel_ == ToPixel(back_) : image_->empty()) {
+        refused_.reset();
+        return makePlain(wantWidth_, wantHeight_, ToPixel(back_));
+    }
+    refit();
 }
 
 void Surface::Refresh() {

@@ -69,11 +69,17 @@ public:
     // does, is only a size and that colour until something reads or draws its pixels: a screen-sized
     // one costs its memory, and the time to fill it, only once it is used.
     bool ImageHeld() const { return !plain_; }
+    // Makes the image's pixels, at the size of the client area, where it has none yet or a lack of
+    // memory left it at another size: what a copy into hDC() needs. False when the system cannot
+    // give them; the image, and what the window shows, then stay as they were, and its pixels are
+    // refused (Image() is a bitmap without any that says what was asked for).
+    bool HoldImage();
 
 protected:
     Surface(ScaleMode scale, Colour back, Colour fore, bool autoRedraw)
         : Container(scale), back_(back), fore_(fore), autoRedraw_(autoRedraw) {}
-    // Keeps the image as large as the client area, keeping what it held.
+    // Keeps the image as large as the client area, keeping what it held. Without the memory for the
+    // new size it stays as it is, and its pixels are refused until they can be made.
     void fitImage(int width, int height);
     // WM_PAINT: copies the update region, rectangle by rectangle, from the image.
     void paint();
@@ -90,8 +96,13 @@ private:
     void plot(const PixelBox& box);
     // Adds the rectangles to the window's update region in one go.
     void invalidate(std::span<const RECT> rects);
-    // The image's pixels, made now (filled with the plain colour) where they were not yet.
+    // The image's pixels at the client area's size, made now where they were not yet (filled with
+    // the plain colour) or were left at another size; where the system cannot give them, the bitmap
+    // it refused, which holds no pixels and says what was asked for.
     const std::shared_ptr<Bitmap>& held() const;
+    // Makes the image's pixels at the client area's size with what it shows kept, background beyond;
+    // false without the memory, the image then left as it was.
+    bool refit() const;
     // Makes the image `width` x `height`, all of it `pixel`, without making its pixels yet.
     void makePlain(int width, int height, uint32_t pixel);
 
@@ -104,6 +115,9 @@ private:
     mutable std::shared_ptr<Bitmap> image_ = std::make_shared<Bitmap>(0, 0);
     mutable bool plain_ = false;
     int plainWidth_ = 0, plainHeight_ = 0;
+    // The client area's size, as last fitted: the image's, unless the memory for it was refused.
+    int wantWidth_ = 0, wantHeight_ = 0;
+    mutable std::shared_ptr<Bitmap> refused_;
     uint32_t plainPixel_ = 0;
     std::vector<PixelBox> xorBoxes_;
 };

@@ -17,6 +17,13 @@ inline constexpr char kHelpFile[] = "VISTREL.HLP";
 inline constexpr wchar_t kClipboardBusy[] = L"Can not open clipboard";
 inline constexpr wchar_t kClipboardBusyTitle[] = L"Error";
 
+// A capture whose picture could not be made or copied: why, and that the display is left as it was.
+inline std::wstring CannotCapture(const std::wstring& reason) {
+    return L"Can not capture the screen. " + reason + L" The display keeps the picture it had.";
+}
+inline constexpr wchar_t kCannotCaptureTitle[] = L"Error";
+inline constexpr wchar_t kScreenNotCopied[] = L"The system did not copy it.";
+
 inline constexpr wchar_t kDriveNotReady[] = L"ドライブの準備ができてません";
 
 // The files the Save-As dialog lists, and the ending a name is given when it has none of its own

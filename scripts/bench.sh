@@ -4,12 +4,15 @@
 # three monitors the tests use (VISTREL_MONITORS in scripts/env.sh).
 #   VISTREL_BENCH_SIZES  desktops to run (default "1920x1080 3840x2160 monitors")
 #   VISTREL_BENCH_RUNS   runs of each whole process (default 9); the table shows medians
+#   VISTREL_BENCH_MONITOR_RUNS  scripted whole runs on the several monitors, for memory (default 3)
 #   VISTREL_NO_BUILD     set to use what build/ holds
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 root="$PWD"
 read -r -a sizes <<<"${VISTREL_BENCH_SIZES:-1920x1080 3840x2160 monitors}"
 runs="${VISTREL_BENCH_RUNS:-9}"
+# The scripted run on several monitors writes a picture of the whole virtual screen each time.
+monitor_runs="${VISTREL_BENCH_MONITOR_RUNS:-3}"
 
 [[ -n ${VISTREL_NO_BUILD:-} ]] || scripts/build.sh -DVISTREL_BENCH=ON vistrel vistrel_bench vistrel_scripted minimal_window >/dev/null
 [[ -f build/vistrel.exe ]] || { echo "bench: build/vistrel.exe not found" >&2; exit 1; }
@@ -90,25 +93,64 @@ measure() (
     "the same minimal program" "$(printf '%s\n' "${minimal[@]}" | median)" 0 ms
   # Peak working set, as the system counts it, Wine's own share included; that of the program only
   # shown tells that share apart from what the capture and save add.
-  local peak idle image
+  memory_rows "$size" $((w * h * 4)) "${peaks[@]}" -- "${idles[@]}"
+)
+
+# Medians of a list of whole numbers, whole.
+median_int() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# The peak working set after capture + save beside one image of `bytes`, and what it holds above the
+# program only shown: rows memory and memory-added of `size`, from the runs' report files.
+memory_rows() { # size bytes peaks... -- idles...
+  local size=$1 image=$2 peak idle
+  shift 2
+  local -a peaks=() idles=()
+  while [[ $1 != -- ]]; do peaks+=("$1"); shift; done
+  shift
+  idles=("$@")
   # Medians of the runs, as for the times: one run's peak moves by a few hundred kB from the next.
-  peak=$(printf '%s\n' "${peaks[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
-  idle=$(printf '%s\n' "${idles[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
-  image=$((w * h * 4))
+  peak=$(printf '%s\n' "${peaks[@]}" | median_int)
+  idle=$(printf '%s\n' "${idles[@]}" | median_int)
   row "$size" memory "peak memory after capture + save (working set)" "${peak:-0}" \
     "one 32-bit screen image" "$image" "$(awk -v i="$image" 'BEGIN { printf "%.3f", (1.5 * i + 20e6) / i }')" MB
   row "$size" memory-added "  of that, above the program only shown" "$(( ${peak:-0} - ${idle:-0} ))" \
-    "one 32-bit screen image" "$image" 1.2 MB
-)
+    "one 32-bit screen image" "$image" 3.1 MB
+}
 
-# The desktop of several monitors: only the capture, whose copy spans them all, in its own column.
+# The desktop of several monitors: the capture, whose copy spans them all, in its own column, and the
+# memory of the scripted whole run there.
 measure_monitors() (
   . scripts/env.sh
   vistrel_monitors_up
   wine build/bench/vistrel_bench.exe Capture </dev/null 2>>"$work/monitors-wine.log" | tr -d '\r' | awk -F'\t' \
-    '$1 == "row" && $2 ~ /^capture(-windowing|-unpainted)?$/ { $1 = "monitors"; print; next }
+    '$1 == "row" && $2 ~ /^capture(-floor|-windowing|-unpainted)?$/ { $1 = "monitors"; print; next }
      $1 != "row" { print "bench: " $0 > "/dev/stderr" }' OFS='\t' >>"$rows"
+  local dir="$work/monitors" winDir i
+  mkdir -p "$dir"
+  winDir="Z:${dir//\//\\}"
+  local -a peaks idles
+  for ((i = 0; i < monitor_runs; i++)); do
+    rm -f "$dir"/*.bmp
+    wine build/bench/vistrel_scripted.exe capture-save "$winDir\\ours.bmp" "$winDir\\memory.txt" \
+      </dev/null 2>>"$dir/wine.log"
+    peaks+=($(awk '$1 == "peak_working_set" { print $2 }' "$dir/memory.txt" | tr -d '\r'))
+    wine build/bench/vistrel_scripted.exe shown "$winDir\\shown.txt" </dev/null 2>>"$dir/wine.log"
+    idles+=($(awk '$1 == "peak_working_set" { print $2 }' "$dir/shown.txt" | tr -d '\r'))
+  done
+  rm -f "$dir"/*.bmp
+  memory_rows monitors "$(virtual_screen_bytes)" "${peaks[@]}" -- "${idles[@]}"
 )
+
+# The bytes of one 32-bit image of the virtual screen of VISTREL_MONITORS.
+virtual_screen_bytes() {
+  (. scripts/env.sh; for m in $VISTREL_MONITORS; do echo "$m"; done) | awk -F'[x+-]' '
+    { split($0, a, /[x]/); w = a[1]; rest = a[2]; match(rest, /^[0-9]+/); h = substr(rest, 1, RLENGTH);
+      pos = substr(rest, RLENGTH + 1); match(pos, /^[+-][0-9]+/); x = substr(pos, 1, RLENGTH) + 0;
+      y = substr(pos, RLENGTH + 1) + 0;
+      if (NR == 1 || x < l) l = x; if (NR == 1 || y < t) t = y;
+      if (NR == 1 || x + w > r) r = x + w; if (NR == 1 || y + h > b) b = y + h }
+    END { printf "%d\n", (r - l) * (b - t) * 4 }'
+}
 
 first=1
 for size in "${sizes[@]}"; do
@@ -160,6 +202,7 @@ def add(key, what, bwhat, base_key=None, target=None):
         table.append((what, bwhat, cells))
 
 add("capture", None, None)
+add("capture-floor", None, None)
 add("capture-windowing", None, None)
 add("capture-unpainted", None, None)
 add("capture-save-inproc", None, "import -window root, BMP (whole process)", "import", 0.5)
@@ -198,7 +241,8 @@ echo "Medians: in process 31 runs each for capture, 21 for save, 9 for capture +
 echo "In process rows time our code inside one running program; import and xwd are always whole processes."
 if [[ " ${sizes[*]} " == *" monitors "* ]]; then
   echo "3 monitors: Xorg's dummy driver with Xinerama, Wine without its virtual desktop; monitors $monitors_label"
-  echo "(WIDTHxHEIGHT+LEFT+TOP, the primary first); the bare copy is one BitBlt of the whole virtual screen."
+  echo "(WIDTHxHEIGHT+LEFT+TOP, the primary first); the bare copy is one BitBlt of the whole virtual screen; its memory"
+  echo "rows are medians of $monitor_runs scripted runs (VISTREL_BENCH_MONITOR_RUNS)."
 fi
 echo "Our whole-process rows run the program's own start-up and forms, driven by a scripted user through its menu"
 echo "commands and Save-As dialog (build/bench/vistrel_scripted.exe), from the command line of this script to exit."

@@ -3,6 +3,10 @@
 
 #include <string>
 
+#include "output/frmFile.h"
+#include "platform/Bitmap.h"
+#include "platform/Messages.h"
+#include "platform/Screen.h"
 #include "tests/Fixtures.h"
 
 namespace {
@@ -114,5 +118,78 @@ TEST_P(CaptureKeeps, TheWindowStateTheUserLeftTheMainWindowIn) {
 
 INSTANTIATE_TEST_SUITE_P(States, CaptureKeeps, testing::ValuesIn(kStates),
                          test::CaseName());
+
+// A system without the memory for a picture of the screen's size, and a desktop simulated smaller,
+// for the length of a test.
+class NoMemoryForTheScreen {
+public:
+    NoMemoryForTheScreen(int width, int height) {
+        platform::SimulateBitmapFaults([=](int w, int h) { return w == width && h == height; });
+    }
+    ~NoMemoryForTheScreen() {
+        platform::SimulateBitmapFaults(nullptr);
+        platform::Screen::Simulate(0, 0, 0);
+    }
+};
+
+// What the display holds when a capture finds no memory for the screen's picture.
+struct NoMemoryCase {
+    const char* name;
+    bool pictureBefore;  // a picture of a smaller desktop, the pattern; else the empty display after start
+};
+void PrintTo(const NoMemoryCase& c, std::ostream* os) { *os << c.name; }
+const NoMemoryCase kNoMemoryCases[] = {{"after_start", false}, {"over_a_smaller_picture", true}};
+
+class CaptureWithoutMemory : public testing::TestWithParam<NoMemoryCase> {};
+
+TEST_P(CaptureWithoutMemory, SaysSoKeepsThePictureItHadAndSaveAsWritesNoOther) {
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    const test::Neighbour neighbour;
+    ASSERT_TRUE(neighbour.started());
+    const NoMemoryForTheScreen noMemory(width, height);
+    if (GetParam().pictureBefore) platform::Screen::Simulate(width / 2, height / 2, test::TwipsPerPixel());
+    frmCapture& f = test::StartMainWindow();
+    test::Pixels before;
+    if (GetParam().pictureBefore) {
+        test::PaintPattern(f.picDisplay);
+        before = test::Snapshot(f.picDisplay);
+        ASSERT_EQ(before.width, width / 2);
+        platform::Screen::Simulate(0, 0, 0);
+    }
+    {
+        test::MessageBoxWatcher watcher(texts::kCannotCaptureTitle, IDOK);
+        f.M_CAPTURE_Click();
+        ASSERT_TRUE(watcher.seen()) << "a capture without its picture must say so";
+        EXPECT_EQ(watcher.text(), texts::CannotCapture(platform::messages::NoMemoryForPicture(width, height)));
+        EXPECT_TRUE(watcher.hasIcon(IDI_EXCLAMATION));
+        EXPECT_EQ(watcher.buttons(), std::vector<int>{IDOK});
+    }
+    EXPECT_TRUE(f.Visible());
+    test::Settle(50);
+    if (GetParam().pictureBefore) {
+        const RECT corner{0, 0, 64, 64};
+        EXPECT_EQ(test::ClientPixels(f.picDisplay.hWnd(), corner, test::ReadFrom::Window), test::Cut(before, 0, 0, 64, 64))
+            << "the display shows the picture it had";
+    } else {
+        EXPECT_FALSE(f.picDisplay.ImageHeld()) << "the display stays empty, its pixels never made";
+    }
+
+    // Save As writes no picture that is not of the screen; it says why, as for a selection too large.
+    test::TempDir tmp;
+    const std::wstring path = tmp / L"after.bmp";
+    test::MessageBoxWatcher saveBox(texts::kProductTitle, IDOK);
+    auto script = test::ModalScript({[path] {
+        frmFile& d = *platform::Loaded<frmFile>();
+        d.txtFile.SetText(path);
+        d.cmdOK_Click();
+    }});
+    f.M_F_SAVE_Click();
+    ASSERT_TRUE(script.finished());
+    EXPECT_TRUE(saveBox.seen());
+    EXPECT_EQ(saveBox.text(), texts::CannotWrite(path, platform::messages::NoMemoryForPicture(width, height)));
+    EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES) << "nothing is written";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CaptureWithoutMemory, testing::ValuesIn(kNoMemoryCases), test::CaseName());
 
 }  // namespace
