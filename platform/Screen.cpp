@@ -23,7 +23,7 @@ struct Seen {
     RECT desktop{};
 };
 std::optional<Seen> last;
-std::optional<std::vector<RECT>> simulatedAreas;
+std::optional<std::vector<RECT>> simulatedAreas, simulatedMonitors;
 
 double TwipsPerPixel(int axis) {
     return sim.w ? sim.tpp : 1440.0 / SystemDpi(axis);
@@ -132,9 +132,16 @@ void Screen::Read() {
     // The virtual screen is the rectangle around every monitor. One enumeration gives both: under
     // Wine each of the four metrics of the virtual screen costs as much as the whole enumeration.
     Seen now;
-    EnumDisplayMonitors(nullptr, nullptr, AddPlace, reinterpret_cast<LPARAM>(&now.monitors));
+    if (simulatedMonitors)
+        now.monitors = *simulatedMonitors;
+    else
+        EnumDisplayMonitors(nullptr, nullptr, AddPlace, reinterpret_cast<LPARAM>(&now.monitors));
     for (const RECT& m : now.monitors) UnionRect(&now.desktop, &now.desktop, &m);
-    if (now.monitors.empty()) now.desktop = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    // A system that lists no monitor still shows its screen: that is one monitor, the whole desktop.
+    if (now.monitors.empty()) {
+        now.desktop = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        now.monitors.push_back(now.desktop);
+    }
     last = std::move(now);
 }
 
@@ -176,6 +183,13 @@ void SimulateWorkAreas(const std::vector<RECT>* areas) {
 }
 
 RECT Screen::Desktop() { return LastDesktop(); }
+
+void Screen::SimulateMonitorList(const std::vector<RECT>* monitors) {
+    if (monitors)
+        simulatedMonitors = *monitors;
+    else
+        simulatedMonitors.reset();
+}
 
 void Screen::Simulate(int widthPixels, int heightPixels, double twipsPerPixel) {
     sim = {widthPixels, heightPixels, twipsPerPixel};

@@ -25,6 +25,9 @@ struct Screen {
 
     // Tests stand in another screen, at the primary's top-left; pass zero pixels to go back to the real one.
     static void Simulate(int widthPixels, int heightPixels, double twipsPerPixel);
+    // Tests stand in the monitors the system lists to Read (none at all, as some systems give);
+    // nullptr goes back to the system's list.
+    static void SimulateMonitorList(const std::vector<RECT>* monitors);
 };
 
 // Paints black every pixel of the block `block` of the screen that no monitor shows (the monitors as
