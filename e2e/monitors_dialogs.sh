@@ -5,15 +5,10 @@
 # that monitor's top-left: Save As, the question Save As asks (a message box, within the monitor),
 # the About box, the timer dialog and the preview.
 set -euo pipefail
+. "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/beside.sh"
 exe=$1 probe=$2 neighbour=$3
-out=${4:-$(mktemp -d)}
-# The two DPI passes of scripts/test.sh run at once, each with a folder of its own.
-[[ -z ${VISTREL_TEST_OUTPUT:-} ]] || out="$VISTREL_TEST_OUTPUT/${out##*/}"
-rm -rf "$out"
-mkdir -p "$out"
-cd "$out"
+e2e_output_folder "${4:-$(mktemp -d)}"
 
-p() { wine "$probe" "$@" </dev/null | tr -d '\r'; }
 # Until our window $1 is shown (or, with "gone", until it is not); at most 10 s.
 wait_for() {
   local name=$1 want=${2:-shown} i place
@@ -50,15 +45,7 @@ read -r vl vt vr vb < <(
     (( y + BASH_REMATCH[2] > b )) && b=$((y + BASH_REMATCH[2]))
   done
   echo "$l $t $r $b")
-wine "$neighbour" e2e.neighbour "$vl" "$vt" $((vr - vl)) $((vb - vt)) </dev/null >"$out/neighbour.log" 2>&1 &
-npid=$!
-pid=
-trap 'kill $pid $npid 2>/dev/null || true' EXIT
-timeout 30 xdotool search --sync --onlyvisible --name '^neighbour$' >/dev/null
-wine "$exe" </dev/null >"$out/vistrel.log" 2>&1 &
-pid=$!
-timeout 30 xdotool search --sync --onlyvisible --name '^Vistrel$' >/dev/null
-sleep 0.5
+start_beside "$neighbour" "$exe" "$vl" "$vt" $((vr - vl)) $((vb - vt))
 fail=0
 # X puts the virtual screen's top-left at its own (0, 0).
 ox=$vl oy=$vt
@@ -183,10 +170,6 @@ else
   fail=1
 fi
 
-xdotool key --clearmodifiers alt+f
-sleep 0.3
-xdotool key x
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$pid" 2>/dev/null; then echo "FAIL: still running after Exit"; fail=1; fi
+exit_from_the_menu
 echo "screenshots in $out"
 exit $fail

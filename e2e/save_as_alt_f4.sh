@@ -3,26 +3,13 @@
 # dialog opens, with its drop-down closed or open, and in the folder list. Real keys from outside,
 # beside another program's window; nothing is saved and the main window has the foreground again.
 set -euo pipefail
+. "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/beside.sh"
 exe=$1 probe=$2 neighbour=$3
-out=${4:-$(mktemp -d)}
-# The two DPI passes of scripts/test.sh run at once, each with a folder of its own.
-[[ -z ${VISTREL_TEST_OUTPUT:-} ]] || out="$VISTREL_TEST_OUTPUT/${out##*/}"
-rm -rf "$out"
-mkdir -p "$out"
-cd "$out"
+e2e_output_folder "${4:-$(mktemp -d)}"
 
-p() { wine "$probe" "$@" </dev/null | tr -d '\r'; }
 desktop=${VISTREL_DESKTOP:-1024x768}
 # The other program covers the whole screen; ours starts above it.
-wine "$neighbour" e2e.neighbour 0 0 "${desktop%x*}" "${desktop#*x}" </dev/null >"$out/neighbour.log" 2>&1 &
-npid=$!
-pid=
-trap 'kill $pid $npid 2>/dev/null || true' EXIT
-timeout 30 xdotool search --sync --onlyvisible --name '^neighbour$' >/dev/null
-wine "$exe" </dev/null >"$out/vistrel.log" 2>&1 &
-pid=$!
-timeout 30 xdotool search --sync --onlyvisible --name '^Vistrel$' >/dev/null
-sleep 0.5
+start_beside "$neighbour" "$exe" 0 0 "${desktop%x*}" "${desktop#*x}"
 fail=0
 
 # Each case: the keys that take the focus there from the drive list, and whether the drop-down is open.
@@ -61,10 +48,6 @@ done
 saved=$(find "$out" -iname '*.bmp' | wc -l)
 (( saved == 0 )) || { echo "FAIL: $saved file(s) saved"; fail=1; }
 
-xdotool key --clearmodifiers alt+f
-sleep 0.3
-xdotool key x
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$pid" 2>/dev/null; then echo "FAIL: still running after Exit"; fail=1; fi
+exit_from_the_menu
 echo "screenshots in $out"
 exit $fail
