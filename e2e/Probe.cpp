@@ -9,12 +9,12 @@
 //   probe stored W            W's stored top-left in pixels at the screen's DPI, as its layout gives it
 //   probe centre view         the screen point at the middle of the preview button
 //   probe dropped             1 while the Save-As dialog's drive list has its drop-down open, else 0
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
 
+#include "platform/Numbers.h"
 #include "platform/Win32.h"
 #include "resources/Layouts.h"
 
@@ -64,13 +64,6 @@ HWND FindNamed(const Named& n) {
     return n.form ? FindWindowW(L"VistrelWindow", n.form->caption) : FindWindowW(L"#32770", texts::kConfirmNameTitle);
 }
 
-// Twips to pixels at the screen's DPI, halves to the even neighbour, as forms are placed.
-long Pixels(double twips, int dpi) {
-    const double exact = twips * dpi / 1440.0, low = std::floor(exact);
-    if (exact - low != 0.5) return std::lround(exact);
-    return static_cast<long>(std::fmod(low, 2.0) == 0 ? low : low + 1);
-}
-
 BOOL CALLBACK FindButton(HWND h, LPARAM lp) {
     wchar_t text[64] = {};
     GetWindowTextW(h, text, 64);
@@ -113,7 +106,10 @@ int main(int argc, char** argv) {
             HDC screen = GetDC(nullptr);
             const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
             ReleaseDC(nullptr, screen);
-            std::printf("%ld %ld\n", Pixels(n->form->place.left, dpi), Pixels(n->form->place.top, dpi));
+            // As forms are placed: twips to pixels at the DPI, halves to the even neighbour.
+            const double twipsPerPixel = 1440.0 / dpi;
+            std::printf("%ld %ld\n", platform::RoundEven(n->form->place.left / twipsPerPixel),
+                        platform::RoundEven(n->form->place.top / twipsPerPixel));
             return 0;
         }
         const HWND w = FindNamed(*n);
