@@ -4,12 +4,21 @@
 //   probe colours L T R B     how many different colours the display shows in that box
 //   probe self                the same, where the picture holds the main window's own caption
 //   probe front               "ours" when the main window is the foreground window, else that window's caption
+//   probe place W             the screen rectangle of our window W (main, saveas, about, timer, preview, or
+//                             box: the Save-As question's message box), or "none" while it is not shown
+//   probe stored W            W's stored top-left in pixels at the screen's DPI, as its layout gives it
+//   probe centre view         the screen point at the middle of the preview button
+//   probe dropped             1 while the Save-As dialog's drive list has its drop-down open, else 0
 #include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
 
+#include "platform/Numbers.h"
 #include "platform/Win32.h"
+#include "resources/Layouts.h"
+
+#include <commctrl.h>
 
 namespace {
 struct Search {
@@ -37,6 +46,32 @@ BOOL CALLBACK PrintOurs(HWND h, LPARAM) {
     return TRUE;
 }
 
+struct Named {
+    const char* name;
+    const platform::FormSpec* form;  // nullptr for the message box
+};
+const Named kWindows[] = {{"main", &layout::frmCapture.form}, {"saveas", &layout::frmFile.form},
+                          {"about", &layout::frmAbout.form},   {"timer", &layout::frmSetTime.form},
+                          {"preview", &layout::frmView.form},  {"box", nullptr}};
+
+const Named* ByName(const std::string& name) {
+    for (const Named& n : kWindows)
+        if (name == n.name) return &n;
+    return nullptr;
+}
+
+HWND FindNamed(const Named& n) {
+    return n.form ? FindWindowW(L"VistrelWindow", n.form->caption) : FindWindowW(L"#32770", texts::kConfirmNameTitle);
+}
+
+BOOL CALLBACK FindButton(HWND h, LPARAM lp) {
+    wchar_t text[64] = {};
+    GetWindowTextW(h, text, 64);
+    if (std::wstring(text) != layout::frmCapture.cmdView.caption) return TRUE;
+    *reinterpret_cast<HWND*>(lp) = h;
+    return FALSE;
+}
+
 HWND FindDisplay() {
     HWND main = FindWindowW(L"VistrelWindow", L"Vistrel");
     if (!main) return nullptr;
@@ -62,6 +97,43 @@ int main(int argc, char** argv) {
         char caption[256] = {};
         if (front) GetWindowTextA(front, caption, sizeof caption);
         std::printf("%s\n", front == GetAncestor(display, GA_ROOT) ? "ours" : front ? caption : "none");
+        return 0;
+    }
+    if ((cmd == "place" || cmd == "stored") && argc == 3) {
+        const Named* n = ByName(argv[2]);
+        if (!n || (cmd == "stored" && !n->form)) return 1;
+        if (cmd == "stored") {
+            HDC screen = GetDC(nullptr);
+            const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+            ReleaseDC(nullptr, screen);
+            // As forms are placed: twips to pixels at the DPI, halves to the even neighbour.
+            const double twipsPerPixel = 1440.0 / dpi;
+            std::printf("%ld %ld\n", platform::RoundEven(n->form->place.left / twipsPerPixel),
+                        platform::RoundEven(n->form->place.top / twipsPerPixel));
+            return 0;
+        }
+        const HWND w = FindNamed(*n);
+        RECT r{};
+        if (!w || !IsWindowVisible(w) || !GetWindowRect(w, &r)) {
+            std::printf("none\n");
+            return 0;
+        }
+        std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
+        return 0;
+    }
+    if (cmd == "centre" && argc == 3 && std::string(argv[2]) == "view") {
+        HWND button = nullptr;
+        EnumChildWindows(GetAncestor(display, GA_ROOT), FindButton, reinterpret_cast<LPARAM>(&button));
+        RECT r{};
+        if (!button || !GetWindowRect(button, &r)) return 1;
+        std::printf("%ld %ld\n", (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        return 0;
+    }
+    if (cmd == "dropped") {
+        const HWND dialog = FindNamed(*ByName("saveas"));
+        const HWND drives = dialog ? FindWindowExW(dialog, nullptr, WC_COMBOBOXW, nullptr) : nullptr;
+        if (!drives) return 1;
+        std::printf("%d\n", SendMessageW(drives, CB_GETDROPPEDSTATE, 0, 0) ? 1 : 0);
         return 0;
     }
     POINT origin{0, 0};
@@ -107,6 +179,6 @@ int main(int argc, char** argv) {
         GetWindowRect(GetAncestor(display, GA_ROOT), &w);
         return colours(w.left + 30, w.top + 6, w.left + 150, w.top + 14);
     }
-    std::printf("usage: probe where | front | self | probe outline|colours L T R B\n");
+    std::printf("usage: probe where|front|self|dropped | place|stored W | centre view | outline|colours L T R B\n");
     return 1;
 }

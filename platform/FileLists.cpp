@@ -282,6 +282,13 @@ void DriveListBox::build(int x, int y, int w, int h) {
 LRESULT DriveListBox::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
     // Keys and the wheel move the choice through the closed box to the other drives.
     if (msg == WM_KEYDOWN || msg == WM_CHAR || msg == WM_MOUSEWHEEL || msg == CB_GETCOUNT) listAll();
+    // Alt+F4 closes the window the box is on, as from any other control. Wine's combo box keeps every
+    // system key to itself, its drop-down open or closed.
+    if (msg == WM_SYSKEYDOWN && wp == VK_F4 && (HIWORD(lp) & KF_ALTDOWN)) {
+        SendMessageW(hWnd(), CB_SHOWDROPDOWN, FALSE, 0);
+        PostMessageW(GetAncestor(hWnd(), GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    }
     return defaultProc(msg, wp, lp);
 }
 

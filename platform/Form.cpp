@@ -197,18 +197,25 @@ void Form::createWindow() {
     SIZE size = designedOuterSize();
     // Independent of every other window: a modeless form may be covered by the main window and stays
     // on the screen when that is minimized. A modal show gives the form its owner (see Show).
-    // At its stored place, unless no monitor's work area holds it all: a window off the screen cannot
-    // be reached.
-    const LONG left = toPixels(design_.place.left), top = toPixels(design_.place.top);
-    const RECT place = OpenWithinWorkArea({left, top, left + size.cx, top + size.cy});
+    const POINT stored{toPixels(design_.place.left), toPixels(design_.place.top)};
+    const RECT place = openingPlace(stored, size);
     createOwn(exStyle(), style(), design_.caption, place.left, place.top, size.cx, size.cy, nullptr, menuBar_);
     if (!hWnd()) return;
     if (const int dpi = WindowDpi(hWnd()); dpi != dpi_) {
         dpi_ = dpi;
         size = designedOuterSize();
-        const RECT sized = OpenWithinWorkArea({place.left, place.top, place.left + size.cx, place.top + size.cy});
+        const RECT sized = openingPlace(stored, size);
         SetWindowPos(hWnd(), nullptr, sized.left, sized.top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     }
+}
+
+RECT Form::openingPlace(POINT stored, SIZE size) const {
+    const RECT place{stored.x, stored.y, stored.x + size.cx, stored.y + size.cy};
+    // The first form is the main window, at its stored place unless nothing of it could be reached.
+    // Every other form opens on the monitor the main window is on, where the user works: the one
+    // the system takes for the primary may be switched off.
+    const Form* main = loadedForms.empty() ? nullptr : loadedForms.front();
+    return main && main != this && main->hWnd() ? OnTheMonitorOf(main->hWnd(), place) : WithinReach(place);
 }
 
 void Form::takeOwner() {
@@ -248,7 +255,7 @@ void Form::keepOnTheScreen() {
     // Minimized windows stand beyond every monitor on purpose.
     if (!hWnd() || IsIconic(hWnd())) return;
     const RECT r = OuterRect(hWnd());
-    const RECT kept = KeepOnAWorkArea(r);
+    const RECT kept = WithinReach(r);
     if (!EqualRect(&kept, &r))
         SetWindowPos(hWnd(), nullptr, kept.left, kept.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

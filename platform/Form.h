@@ -120,7 +120,9 @@ private:
     // The steps of create(): the menu bar from the menu entries, the window placed at its DPI, the controls.
     void buildMenuBar();
     void createWindow();
-    // Brings the window back onto a monitor when the monitors changed and it stands on none.
+    // Where the window opens, from its stored top-left and its outer size in pixels.
+    RECT openingPlace(POINT stored, SIZE size) const;
+    // Brings the window back within reach when the monitors changed and its title bar is on none.
     void keepOnTheScreen();
     void createControls();
     // A modal show's owner, made once; activation handed on as an unowned form goes.

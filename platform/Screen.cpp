@@ -8,6 +8,7 @@
 
 #include "Gdi.h"
 #include "Metrics.h"
+#include "Window.h"
 
 namespace platform {
 namespace {
@@ -23,7 +24,7 @@ struct Seen {
     double twipsX = 15, twipsY = 15;
 };
 std::optional<Seen> last;
-std::optional<std::vector<RECT>> simulatedAreas;
+std::optional<std::vector<RECT>> simulatedAreas, simulatedMonitors;
 
 const Seen& Last() {
     if (!last) Screen::Read();
@@ -94,6 +95,32 @@ RECT MovedInto(const RECT& area, const RECT& place) {
     const LONG top = std::max(area.top, std::min(place.top, area.bottom - h));
     return {left, top, left + w, top + h};
 }
+
+// The piece of a window's title bar that lies on `area`, if the mouse can take the window by it: the
+// caption's full height, and wide enough to hold one button's width of caption beside the buttons.
+bool TitleBarOn(const RECT& area, const RECT& place) {
+    const LONG caption = GetSystemMetrics(SM_CYCAPTION), frame = GetSystemMetrics(SM_CYFRAME);
+    const LONG grip = std::min(place.right - place.left, 4L * GetSystemMetrics(SM_CXSIZE));
+    const RECT bar{place.left, place.top, place.right, place.top + frame + caption};
+    RECT shared{};
+    return IntersectRect(&shared, &area, &bar) && shared.right - shared.left >= grip &&
+           shared.bottom - shared.top >= std::min(caption, bar.bottom - bar.top);
+}
+
+// The monitor that holds `w` and its work area, as the system tells it or as a test stands it in.
+bool MonitorHolding(HWND w, RECT& monitor, RECT& work) {
+    if (simulatedAreas) {
+        const RECT* nearest = Nearest(*simulatedAreas, OuterRect(w));
+        if (!nearest) return false;
+        monitor = work = *nearest;
+        return true;
+    }
+    MONITORINFO mi{sizeof mi};
+    if (!GetMonitorInfoW(MonitorFromWindow(w, MONITOR_DEFAULTTONEAREST), &mi)) return false;
+    monitor = mi.rcMonitor;
+    work = mi.rcWork;
+    return true;
+}
 }  // namespace
 
 double Screen::TwipsPerPixelX() { return TwipsPerPixel(LOGPIXELSX); }
@@ -106,9 +133,16 @@ void Screen::Read() {
     // The virtual screen is the rectangle around every monitor. One enumeration gives both: under
     // Wine each of the four metrics of the virtual screen costs as much as the whole enumeration.
     Seen now;
-    EnumDisplayMonitors(nullptr, nullptr, AddPlace, reinterpret_cast<LPARAM>(&now.monitors));
+    if (simulatedMonitors)
+        now.monitors = *simulatedMonitors;
+    else
+        EnumDisplayMonitors(nullptr, nullptr, AddPlace, reinterpret_cast<LPARAM>(&now.monitors));
     for (const RECT& m : now.monitors) UnionRect(&now.desktop, &now.desktop, &m);
-    if (now.monitors.empty()) now.desktop = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    // A system that lists no monitor still shows its screen: that is one monitor, the whole desktop.
+    if (now.monitors.empty()) {
+        now.desktop = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        now.monitors.push_back(now.desktop);
+    }
     // Read with the desktop, once: a capture asks for them eight times, and each read of the DPI
     // on its own takes a screen DC.
     const WindowDC screen(nullptr);
@@ -129,24 +163,22 @@ void BlackenOffMonitors(HDC target, const RECT& block) {
     FillRgn(target, off.get(), static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 }
 
-RECT OpenWithinWorkArea(const RECT& place) {
+RECT WithinReach(const RECT& place) {
     const std::vector<RECT> areas = WorkAreas();
-    for (const RECT& a : areas) {
-        RECT shared{};
-        if (IntersectRect(&shared, &a, &place) && EqualRect(&shared, &place)) return place;
-    }
+    for (const RECT& a : areas)
+        if (TitleBarOn(a, place)) return place;
     const RECT* nearest = Nearest(areas, place);
     return nearest ? MovedInto(*nearest, place) : place;
 }
 
-RECT KeepOnAWorkArea(const RECT& place) {
-    const std::vector<RECT> areas = WorkAreas();
-    for (const RECT& a : areas) {
-        RECT shared{};
-        if (IntersectRect(&shared, &a, &place)) return place;
-    }
-    const RECT* nearest = Nearest(areas, place);
-    return nearest ? MovedInto(*nearest, place) : place;
+RECT OnTheMonitorOf(HWND beside, const RECT& place) {
+    RECT monitor{}, work{};
+    if (!beside || !MonitorHolding(beside, monitor, work)) return WithinReach(place);
+    RECT there = place;
+    OffsetRect(&there, monitor.left, monitor.top);
+    RECT shared{};
+    if (IntersectRect(&shared, &work, &there) && EqualRect(&shared, &there)) return there;
+    return MovedInto(work, there);
 }
 
 void SimulateWorkAreas(const std::vector<RECT>* areas) {
@@ -157,6 +189,13 @@ void SimulateWorkAreas(const std::vector<RECT>* areas) {
 }
 
 RECT Screen::Desktop() { return LastDesktop(); }
+
+void Screen::SimulateMonitorList(const std::vector<RECT>* monitors) {
+    if (monitors)
+        simulatedMonitors = *monitors;
+    else
+        simulatedMonitors.reset();
+}
 
 void Screen::Simulate(int widthPixels, int heightPixels, double twipsPerPixel) {
     sim = {widthPixels, heightPixels, twipsPerPixel};

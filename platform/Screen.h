@@ -26,6 +26,9 @@ struct Screen {
 
     // Tests stand in another screen, at the primary's top-left; pass zero pixels to go back to the real one.
     static void Simulate(int widthPixels, int heightPixels, double twipsPerPixel);
+    // Tests stand in the monitors the system lists to Read (none at all, as some systems give);
+    // nullptr goes back to the system's list.
+    static void SimulateMonitorList(const std::vector<RECT>* monitors);
 };
 
 // Paints black every pixel of the block `block` of the screen that no monitor shows (the monitors as
@@ -34,14 +37,17 @@ struct Screen {
 // different sizes the system's copy gives whatever it has there, which is no picture of anything.
 void BlackenOffMonitors(HDC target, const RECT& block);
 
-// Where a window asked for at `place` (screen pixels) opens so that the user can reach it: there when
-// it lies wholly within a monitor's work area, else moved (not sized) into the work area of the
-// monitor nearest to it, its top-left first where it is larger.
-RECT OpenWithinWorkArea(const RECT& place);
-// Where a window at `place` goes after the monitors changed: it stays while any part of it lies on a
-// monitor's work area, and is brought into the nearest one's when none does (its monitor was removed).
-RECT KeepOnAWorkArea(const RECT& place);
-// Tests stand in other monitors' work areas for the two rules above; nullptr goes back to the real ones.
+// Where a window asked for at `place` (screen pixels) stands so that the user can reach it: there
+// while a piece of its title bar that the mouse can take it by lies on some monitor's work area, else
+// moved (not sized) into the work area of the monitor nearest to it, its top-left first where it is
+// larger. The rule for a window that opens, and for one after the monitors changed.
+RECT WithinReach(const RECT& place);
+// Where a window stored at `place` (from the primary's top-left) opens beside the window `beside`: at
+// the same place from the top-left of the monitor that holds `beside`, and moved (not sized) into that
+// monitor's work area where it would reach past it, so that it shows where the user works.
+RECT OnTheMonitorOf(HWND beside, const RECT& place);
+// Tests stand in other monitors for the two rules above, each its own work area; nullptr goes back to the
+// real ones.
 void SimulateWorkAreas(const std::vector<RECT>* areas);
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "output/frmFile.h"
 #include "platform/Bitmap.h"
@@ -36,6 +37,25 @@ TEST(Capture, CopiesTheWholeScreenPixelForPixelWithoutTheMainWindow) {
     ASSERT_EQ(image.width, GetSystemMetrics(SM_CXSCREEN));
     ASSERT_EQ(image.height, GetSystemMetrics(SM_CYSCREEN));
     EXPECT_TRUE(test::ShowsThePattern(image));
+}
+
+TEST(Capture, WithNoMonitorListedTakesTheDesktopAsOneAndShowsIt) {
+    const test::Neighbour neighbour;
+    ASSERT_TRUE(neighbour.started());
+    frmCapture& f = test::StartMainWindow();
+    SetWindowPos(f.hWnd(), HWND_TOP, 40, 30, 500, 400, SWP_SHOWWINDOW);
+    test::Settle(200);
+
+    // A system that enumerates no monitor: the screen is still there, and so is every pixel of it.
+    const std::vector<RECT> none;
+    platform::Screen::SimulateMonitorList(&none);
+    f.M_CAPTURE_Click();
+    platform::Screen::SimulateMonitorList(nullptr);
+    platform::Screen::Read();
+    const test::Pixels image = test::Snapshot(f.picDisplay);
+    ASSERT_EQ(image.width, GetSystemMetrics(SM_CXSCREEN));
+    ASSERT_EQ(image.height, GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_TRUE(test::ShowsThePattern(image)) << "not painted black as off every monitor";
 }
 
 TEST(Capture, InSelectionModeKeepsTheModeAndEmptiesTheSelection) {
@@ -133,11 +153,9 @@ public:
 };
 
 // What the display holds when a capture finds no memory for the screen's picture.
-struct NoMemoryCase {
-    const char* name;
+struct NoMemoryCase : test::NamedRow {
     bool pictureBefore;  // a picture of a smaller desktop, the pattern; else the empty display after start
 };
-void PrintTo(const NoMemoryCase& c, std::ostream* os) { *os << c.name; }
 const NoMemoryCase kNoMemoryCases[] = {{"after_start", false}, {"over_a_smaller_picture", true}};
 
 class CaptureWithoutMemory : public testing::TestWithParam<NoMemoryCase> {};
