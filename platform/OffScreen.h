@@ -1,6 +1,7 @@
 #pragma once
-// The main window off the screen for a copy of it and back as it was, and waiting until what was
-// drawn has reached the screen.
+// The main window off the screen for a copy of it and back as it was.
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -11,16 +12,13 @@
 
 namespace platform {
 
-// Waits until what this program drew has reached the screen: the compositor's next frame, or,
-// without one, until this thread's windows have painted and their drawing was pushed out.
-void WaitForScreenUpdate();
-
 // While one lives, one top-level window of the program is not on the screen: it shows nothing (an
 // empty window region), in its place and in place in the stacking, keeping its state, activation
-// and keyboard focus. Every other window stays where it is and as it is. The destructor makes the
-// window whole again: if nothing happened to it while it was away and no other window stood over
-// it, it gets back the very pixels it showed (drawing it whole again would give the same); else it
-// is drawn whole again.
+// and keyboard focus. Its open menu is closed first. Every other window stays where it is and as it
+// is. The destructor makes the window whole again and draws it whole: it shows what it showed.
+//
+// Before it leaves, the window marks what it shows (`Mark`), so that what the screen still shows of
+// it afterwards can be told, pixel by pixel, from anybody else's.
 //
 // Meanwhile only paints and messages sent by other threads run: keys, clicks and posted commands
 // wait in the queue and are taken afterwards, in the order they came. A paint of the window away
@@ -32,11 +30,16 @@ public:
     OffScreen(const OffScreen&) = delete;
     OffScreen& operator=(const OffScreen&) = delete;
 
-    // Returns once the screen no longer shows the window where it stood: whatever stood beneath has
-    // repainted there. A window beneath that never repaints is waited for up to kGoneLimitMs; the
-    // screen then shows what it shows. Only looks at the screen: the caller copies it afterwards,
-    // whole, in one piece.
+    // Returns once the screen shows nothing of the window where it stood: whatever stood beneath has
+    // repainted there. Waits for the threads of the windows that can still repaint a part of it, all
+    // at once, and for kGoneLimitMs at most in all, round trips included; the screen then shows what
+    // it shows. Only looks at the screen, in pieces: the caller copies it afterwards, whole.
     void WaitUntilGone() const;
+
+    // Gives back, in `picture` (which holds the screen's block `block`, its top-left at (0, 0)), the
+    // window's last look wherever the copy still holds the window's marked pixels: where nothing
+    // beneath repainted within the limit. The picture then holds no mark.
+    void Unmark(HDC picture, const RECT& block) const;
 
     // Whether the window is away right now.
     static bool UnderWay();
@@ -45,13 +48,29 @@ public:
     // The longest WaitUntilGone waits for other programs to repaint what the window uncovered.
     static constexpr unsigned long kGoneLimitMs = 1000;
 
-    // Whether `screen`, a read of the screen, still shows the window's pixels `shown` (the window
-    // standing at (dx, dy) in `screen`). Pixels alike here and there are chance: the window shows
-    // still only where a whole tile of kTile x kTile pixels (cut off at its edges) is its own, and
-    // its own there held more than one colour. One colour could be any window's: the window still
-    // shows where it shows a line, a letter or an edge of its own.
-    static constexpr int kTile = 8;
-    static bool ShowsStill(const Bitmap& screen, const Bitmap& shown, int dx = 0, int dy = 0);
+    // The mark of one capture: what each screen pixel of the window is XORed with, one step in the
+    // low bits of one, two or all three of its channels, as a pattern drawn afresh for each capture
+    // repeats every kSide pixels. No pixel keeps its colour, and no eye sees the change. On a screen
+    // of 8 bits a pixel or fewer no change is invisible: the mark is then nothing.
+    class Mark {
+    public:
+        Mark(uint32_t seed, int bitsPerPixel);
+        uint32_t at(int x, int y) const {
+            return tile_[static_cast<size_t>(y & (kSide - 1)) * kSide + static_cast<size_t>(x & (kSide - 1))];
+        }
+        static constexpr int kSide = 64;
+
+    private:
+        std::array<uint32_t, kSide * kSide> tile_{};
+    };
+
+    // In the window's marked pixels (0x00RRGGBB), the top byte kStill says the screen may still
+    // show that one of ours.
+    static constexpr uint32_t kStill = 0xFF000000;
+    // Forgets, in `marked`, every pixel of `part` (pixels of `marked`) that `look` (the screen over
+    // `part`, from its (0, 0)) shows otherwise: a pixel still ours shows its marked colour exactly.
+    // Returns the smallest rectangle around what is left (pixels of `marked`; empty: nothing).
+    static RECT Forget(Bitmap& marked, const RECT& part, const Bitmap& look);
 
     // A command that came while the window is away (through a message box's own loop): it is posted
     // again, in the order it came, once the window is back. `PostWhenBack` does the same for any
@@ -64,25 +83,25 @@ public:
 
     // Told of every message to a window of the program while one is away (by the window procedure).
     // A paint of the window away is put off until it is back, and true is returned: the message
-    // needs nothing more. Any other message to it may change how it looks, which it would draw where
-    // nobody sees it: it is drawn whole again when it comes back.
+    // needs nothing more. It is drawn whole when it comes back.
     static bool WhileAway(HWND window, UINT msg, WPARAM wp);
 
 private:
-    // Sends each of their threads a message and waits for the answer: it has finished its paint.
-    static void RoundTrip(const std::vector<HWND>& beneath, unsigned long milliseconds);
+    // A band of rows of the window's place, with its marked pixels while any may still be on the
+    // screen.
+    struct Band {
+        RECT place;                     // screen pixels
+        std::unique_ptr<Bitmap> marked;  // gone once nothing of it is left
+        RECT left;                      // around what is left, pixels of `marked`
+    };
+    static constexpr int kBandRows = 128;
+
+    void MarkAndKeep(const RECT& open);
 
     HWND window_ = nullptr;
-    RECT on_{};                      // the part of it on the screen
-    std::unique_ptr<Bitmap> shown_;  // what it showed there
-    bool seenWhole_ = false;         // no other window stood over it
-    // What the window procedure notes while it is away changes these even in a const OffScreen.
-    mutable bool touched_ = false;   // it was told something while away
-    struct PutOff {
-        HWND window;    // it or one of its child windows
-        Region update;  // client coordinates
-    };
-    mutable std::vector<PutOff> paints_;  // what they were to paint
+    RECT on_{};  // the part of it on the screen
+    std::unique_ptr<Mark> mark_;
+    mutable std::vector<Band> bands_;
     HWND active_ = nullptr, focus_ = nullptr;
     bool foreground_ = false;
 };
