@@ -210,27 +210,26 @@ void CALLBACK TripAnswered(HWND, UINT, ULONG_PTR data, LRESULT) {
 }
 }  // namespace
 
-OffScreen::Mark::Mark(uint32_t seed, int bitsPerPixel) {
+OffScreen::Mark::Mark(uint32_t seed, int bitsPerPixel)
     // The lowest bit a channel keeps on the screen: one step of it.
-    const uint32_t step = bitsPerPixel >= 24 ? 1 : bitsPerPixel >= 15 ? 8 : 0;
+    : step_(bitsPerPixel >= 24 ? 1 : bitsPerPixel >= 15 ? 8 : 0) {
     uint32_t x = seed | 1;
-    for (uint32_t& m : tile_) {
+    for (uint8_t& channels : tile_) {
         x ^= x << 13;  // xorshift32
         x ^= x >> 17;
         x ^= x << 5;
-        const uint32_t channels = 1 + x % 7;  // blue, green, red: any but none
-        m = step * ((channels & 1) | (channels & 2) << 7 | (channels & 4) << 14);
+        channels = static_cast<uint8_t>(1 + x % 7);  // blue, green, red: any but none
     }
 }
 
-RECT OffScreen::Forget(Bitmap& marked, const RECT& part, const Bitmap& look) {
+RECT OffScreen::Forget(const Mark& mark, Bitmap& shown, POINT at, const RECT& part, const Bitmap& look) {
     RECT left{part.right, part.bottom, part.left, part.top};
     for (int y = part.top; y < part.bottom; ++y) {
-        uint32_t* own = marked.row(y);
+        uint32_t* own = shown.row(y);
         const uint32_t* seen = look.row(y - part.top) - part.left;
         for (int x = part.left; x < part.right; ++x) {
             if (!(own[x] & kStill)) continue;
-            if ((own[x] ^ seen[x]) & 0xFFFFFF) {
+            if ((mark(own[x], at.x + x, at.y + y) ^ seen[x]) & 0xFFFFFF) {
                 own[x] &= 0xFFFFFF;
                 continue;
             }
@@ -294,8 +293,8 @@ OffScreen::OffScreen(HWND window) {
     watching = true;
 }
 
-// Marks what the window shows, band by band (every pixel XORed with the capture's mark), and keeps
-// each band's marked pixels, flagged kStill where no other window hides them.
+// Marks what the window shows, band by band, and keeps each band's pixels as it showed them, flagged
+// kStill where no other window hides them.
 void OffScreen::MarkAndKeep(const RECT& on) {
     const Region open = Uncovered(window_, on, nullptr);
     LARGE_INTEGER now{};
@@ -311,24 +310,31 @@ void OffScreen::MarkAndKeep(const RECT& on) {
     GetWindowRect(window_, &place);
     const int width = on.right - on.left;
     const WindowDC read(window_, DCX_WINDOW | DCX_CACHE), write(window_, DCX_WINDOW | DCX_CACHE | DCX_CLIPSIBLINGS);
+    Bitmap marking(width, std::min<int>(kBandRows, on.bottom - on.top));
+    if (marking.empty()) return;
     for (int top = on.top; top < on.bottom; top += kBandRows) {
         Band b{{on.left, top, on.right, std::min<LONG>(on.bottom, top + kBandRows)}, nullptr, {}};
         const int height = b.place.bottom - b.place.top;
-        b.marked = std::make_unique<Bitmap>(width, height);
-        if (b.marked->empty()) {
+        b.shown = std::make_unique<Bitmap>(width, height);
+        if (b.shown->empty()) {
             // No memory for this band: the wait cannot tell it apart, and takes it as gone.
             bands_.clear();
             return;
         }
-        Bitmap& m = *b.marked;
+        Bitmap& m = *b.shown;
         const int fromX = on.left - place.left, fromY = top - place.top;
         BitBlt(m.dc(), 0, 0, width, height, read.get(), fromX, fromY, SRCCOPY);
         GdiFlush();
+        // Marked in `marking`, one band's worth, and drawn there; `m` keeps what it showed.
         for (int y = 0; y < height; ++y) {
             uint32_t* row = m.row(y);
-            for (int x = 0; x < width; ++x) row[x] = (row[x] ^ mark_->at(on.left + x, top + y)) & 0xFFFFFF;
+            uint32_t* out = marking.row(y);
+            for (int x = 0; x < width; ++x) {
+                row[x] &= 0xFFFFFF;
+                out[x] = (*mark_)(row[x], on.left + x, top + y);
+            }
         }
-        BitBlt(write.get(), fromX, fromY, width, height, m.dc(), 0, 0, SRCCOPY);
+        BitBlt(write.get(), fromX, fromY, width, height, marking.dc(), 0, 0, SRCCOPY);
         GdiFlush();
         // Only where no other window hides it can the screen show it.
         const Region band = RectRegion(b.place);
@@ -477,7 +483,7 @@ void OffScreen::WaitUntilGone() const {
                     BitBlt(look.dc(), 0, 0, w, h, screen.get(), b.place.left + b.left.left,
                            b.place.top + b.left.top, SRCCOPY);
                     GdiFlush();
-                    b.left = Forget(*b.marked, b.left, look);
+                    b.left = Forget(*mark_, *b.shown, {b.place.left, b.place.top}, b.left, look);
                     any = any || !IsRectEmpty(&b.left);
                 }
             }
@@ -489,12 +495,12 @@ void OffScreen::WaitUntilGone() const {
     }
     // Only the bands that still show some of it are kept, for Unmark.
     for (Band& b : bands_)
-        if (IsRectEmpty(&b.left)) b.marked.reset();
+        if (IsRectEmpty(&b.left)) b.shown.reset();
 }
 
 void OffScreen::Unmark(HDC picture, const RECT& block) const {
     for (const Band& b : bands_) {
-        if (!b.marked || IsRectEmpty(&b.left)) continue;
+        if (!b.shown || IsRectEmpty(&b.left)) continue;
         RECT r = b.left, in;
         OffsetRect(&r, b.place.left, b.place.top);
         if (!IntersectRect(&in, &r, &block)) continue;
@@ -504,10 +510,11 @@ void OffScreen::Unmark(HDC picture, const RECT& block) const {
         BitBlt(copy.dc(), 0, 0, w, h, picture, in.left - block.left, in.top - block.top, SRCCOPY);
         GdiFlush();
         for (int y = 0; y < h; ++y) {
-            const uint32_t* own = b.marked->row(in.top + y - b.place.top) - b.place.left;
+            const uint32_t* own = b.shown->row(in.top + y - b.place.top) - b.place.left;
             uint32_t* seen = copy.row(y) - in.left;
             for (int x = in.left; x < in.right; ++x)
-                if ((own[x] & kStill) && !((own[x] ^ seen[x]) & 0xFFFFFF)) seen[x] ^= mark_->at(x, in.top + y);
+                if ((own[x] & kStill) && !(((*mark_)(own[x], x, in.top + y) ^ seen[x]) & 0xFFFFFF))
+                    seen[x] = (seen[x] & 0xFF000000) | (own[x] & 0xFFFFFF);
         }
         BitBlt(picture, in.left - block.left, in.top - block.top, w, h, copy.dc(), 0, 0, SRCCOPY);
         GdiFlush();

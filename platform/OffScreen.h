@@ -48,29 +48,41 @@ public:
     // The longest WaitUntilGone waits for other programs to repaint what the window uncovered.
     static constexpr unsigned long kGoneLimitMs = 1000;
 
-    // The mark of one capture: what each screen pixel of the window is XORed with, one step in the
-    // low bits of one, two or all three of its channels, as a pattern drawn afresh for each capture
-    // repeats every kSide pixels. No pixel keeps its colour, and no eye sees the change. On a screen
-    // of 8 bits a pixel or fewer no change is invisible: the mark is then nothing.
+    // The mark of one capture: each screen pixel of the window moved one step, in one, two or all
+    // three of its channels as a pattern drawn afresh for each capture picks them (repeating every
+    // kSide pixels), each towards the middle of its range. No pixel keeps its colour, no eye sees
+    // the change, and no marked pixel is white, black or any colour with a marked channel at either
+    // end. On a screen of 8 bits a pixel or fewer no change is invisible: the mark changes nothing.
     class Mark {
     public:
         Mark(uint32_t seed, int bitsPerPixel);
-        uint32_t at(int x, int y) const {
-            return tile_[static_cast<size_t>(y & (kSide - 1)) * kSide + static_cast<size_t>(x & (kSide - 1))];
+        // `shown` (0x00RRGGBB) at screen pixel (x, y), marked.
+        uint32_t operator()(uint32_t shown, int x, int y) const {
+            const uint8_t channels =
+                tile_[static_cast<size_t>(y & (kSide - 1)) * kSide + static_cast<size_t>(x & (kSide - 1))];
+            uint32_t out = shown & 0xFFFFFF;
+            for (int c = 0; c < 3; ++c)
+                if (channels & (1 << c)) {
+                    const uint32_t v = (out >> (8 * c)) & 0xFF;
+                    out = (out & ~(0xFFu << (8 * c))) | (v >= 0x80 ? v - step_ : v + step_) << (8 * c);
+                }
+            return out;
         }
         static constexpr int kSide = 64;
 
     private:
-        std::array<uint32_t, kSide * kSide> tile_{};
+        uint32_t step_ = 0;
+        std::array<uint8_t, kSide * kSide> tile_{};
     };
 
-    // In the window's marked pixels (0x00RRGGBB), the top byte kStill says the screen may still
-    // show that one of ours.
+    // In the window's pixels as it showed them (0x00RRGGBB), the top byte kStill says the screen
+    // may still show that one, marked.
     static constexpr uint32_t kStill = 0xFF000000;
-    // Forgets, in `marked`, every pixel of `part` (pixels of `marked`) that `look` (the screen over
-    // `part`, from its (0, 0)) shows otherwise: a pixel still ours shows its marked colour exactly.
-    // Returns the smallest rectangle around what is left (pixels of `marked`; empty: nothing).
-    static RECT Forget(Bitmap& marked, const RECT& part, const Bitmap& look);
+    // Forgets, in `shown` (whose (0, 0) is the screen's pixel `at`), every pixel of `part` (pixels
+    // of `shown`) that `look` (the screen over `part`, from its (0, 0)) shows other than marked by
+    // `mark`: a pixel still the window's shows its marked colour exactly. Returns the smallest
+    // rectangle around what is left (pixels of `shown`; empty: nothing).
+    static RECT Forget(const Mark& mark, Bitmap& shown, POINT at, const RECT& part, const Bitmap& look);
 
     // A command that came while the window is away (through a message box's own loop): it is posted
     // again, in the order it came, once the window is back. `PostWhenBack` does the same for any
@@ -87,12 +99,12 @@ public:
     static bool WhileAway(HWND window, UINT msg, WPARAM wp);
 
 private:
-    // A band of rows of the window's place, with its marked pixels while any may still be on the
-    // screen.
+    // A band of rows of the window's place, with its pixels as it showed them while any may still
+    // be on the screen, marked.
     struct Band {
         RECT place;                     // screen pixels
-        std::unique_ptr<Bitmap> marked;  // gone once nothing of it is left
-        RECT left;                      // around what is left, pixels of `marked`
+        std::unique_ptr<Bitmap> shown;  // gone once nothing of it is left
+        RECT left;                     // around what is left, pixels of `shown`
     };
     static constexpr int kBandRows = 128;
 
