@@ -247,8 +247,10 @@ bool Covers(const std::vector<RECT>& parts, const RECT& r) {
 // It never paints what is exposed: X keeps the main window's pixels on the screen there. The
 // capture waits for them to go up to its limit, then copies what the screen shows: the main
 // window's last look where it stood, and the X program's pattern everywhere else. That is right:
-// nothing beneath will ever cover them, and the picture is the screen as it then is. The main
-// window did leave the screen meanwhile: X told the program beneath that all its place was exposed.
+// nothing beneath will ever cover them, and the picture is the screen as it then is, without the
+// mark the window left in it. The main window did leave the screen meanwhile: X told the program
+// beneath that all its place was exposed. The capture ends at the limit (the limit and a half,
+// generously).
 TEST(MonitorsCaptureBeneathANeverPaintingXProgram, EndsAndHoldsWhatTheScreenShows) {
     ASSERT_GE(test::AskedMonitors().size(), 2u) << "this suite runs on the several-monitor desktop of scripts/test.sh";
     const RECT v = test::VirtualScreen();
@@ -256,7 +258,9 @@ TEST(MonitorsCaptureBeneathANeverPaintingXProgram, EndsAndHoldsWhatTheScreenShow
     ASSERT_TRUE(painter.started()) << painter.failure();
     frmCapture& f = test::StartMainWindow();
     const Shown main = ReadTheMainWindow(f);
+    const DWORD start = GetTickCount();
     f.M_CAPTURE_Click();
+    EXPECT_LT(GetTickCount() - start, platform::OffScreen::kGoneLimitMs * 3 / 2);
     EXPECT_TRUE(IsWindowVisible(f.hWnd()));
     const auto mainOrPattern = [&](int x, int y) {
         const POINT p{x, y};
