@@ -169,33 +169,26 @@ bool RepaintOwed(HWND window, const RECT& r) {
     return Meets(r, owed);
 }
 
-// Closes this thread's open menu, as a click elsewhere would, and takes its drop-downs off the
-// screen now: the menu's own loop, which ends it, runs only once the caller has returned.
-BOOL CALLBACK HideMenu(HWND hwnd, LPARAM) {
+BOOL CALLBACK CollectMenu(HWND hwnd, LPARAM lp) {
     wchar_t name[16] = {};
     if (IsWindowVisible(hwnd) && GetClassNameW(hwnd, name, 16) && wcscmp(name, L"#32768") == 0)
-        ShowWindow(hwnd, SW_HIDE);
+        reinterpret_cast<std::vector<HWND>*>(lp)->push_back(hwnd);
     return TRUE;
 }
 
-// Whether it closed one.
+// Closes this thread's open menu, as a click elsewhere would, and takes its drop-downs off the
+// screen now: the menu's own loop, which ends it and destroys them, runs only once the caller has
+// returned. Says whether a drop-down was shown.
 bool CloseMenus() {
     GUITHREADINFO info{sizeof(info)};
-    bool open = GetGUIThreadInfo(GetCurrentThreadId(), &info) &&
-                (info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE));
-    struct Find {
-        static BOOL CALLBACK Shown(HWND hwnd, LPARAM lp) {
-            wchar_t name[16] = {};
-            if (IsWindowVisible(hwnd) && GetClassNameW(hwnd, name, 16) && wcscmp(name, L"#32768") == 0)
-                *reinterpret_cast<bool*>(lp) = true;
-            return TRUE;
-        }
-    };
-    EnumThreadWindows(GetCurrentThreadId(), Find::Shown, reinterpret_cast<LPARAM>(&open));
-    if (!open) return false;
+    const bool inMenu = GetGUIThreadInfo(GetCurrentThreadId(), &info) &&
+                        (info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE));
+    std::vector<HWND> dropDowns;
+    EnumThreadWindows(GetCurrentThreadId(), CollectMenu, reinterpret_cast<LPARAM>(&dropDowns));
+    if (!inMenu && dropDowns.empty()) return false;
     EndMenu();
-    EnumThreadWindows(GetCurrentThreadId(), HideMenu, 0);
-    return true;
+    for (HWND d : dropDowns) ShowWindow(d, SW_HIDE);
+    return !dropDowns.empty();
 }
 
 // Round trips to the threads beneath, all sent at once: each answers once it has taken every
