@@ -207,19 +207,20 @@ OffScreen::Mark::Mark(uint32_t seed, int bitsPerPixel)
     // The lowest bit a channel keeps on the screen: one step of it.
     : step_(bitsPerPixel >= 24 ? 1 : bitsPerPixel >= 15 ? 8 : 0) {
     uint32_t x = seed | 1;
-    for (uint8_t& channels : tile_) {
+    for (uint32_t& moved : tile_) {
         x ^= x << 13;  // xorshift32
         x ^= x >> 17;
         x ^= x << 5;
-        channels = static_cast<uint8_t>(1 + x % 7);  // blue, green, red: any but none
+        const uint32_t channels = 1 + x % 7;  // blue, green, red: any but none
+        moved = (channels & 1) | (channels & 2) << 7 | (channels & 4) << 14;
     }
 }
 
-RECT OffScreen::Forget(const Mark& mark, Bitmap& shown, POINT at, const RECT& part, const Bitmap& look) {
+RECT OffScreen::Forget(const Mark& mark, Bitmap& shown, POINT at, const RECT& part, const Bitmap& look, POINT from) {
     RECT left{part.right, part.bottom, part.left, part.top};
     for (int y = part.top; y < part.bottom; ++y) {
         uint32_t* own = shown.row(y);
-        const uint32_t* seen = look.row(y - part.top) - part.left;
+        const uint32_t* seen = look.row(from.y + y - part.top) + from.x - part.left;
         for (int x = part.left; x < part.right; ++x) {
             if (!(own[x] & kStill)) continue;
             if ((mark(own[x], at.x + x, at.y + y) ^ seen[x]) & 0xFFFFFF) {
@@ -242,9 +243,20 @@ bool OffScreen::IsAway(HWND window) { return awayNow && window && awayNow->windo
 
 bool OffScreen::WhileAway(HWND window, UINT msg, WPARAM wp) {
     if (!watching || !awayNow || GetAncestor(window, GA_ROOT) != awayNow->window_) return false;
-    if (msg != WM_PAINT || wp) return false;
-    // Its frame too: the whole window is drawn again on its return.
+    if (msg != WM_PAINT || wp) {
+        awayNow->touched_ = true;
+        return false;
+    }
+    Region update(CreateRectRgn(0, 0, 0, 0));
+    GetUpdateRgn(window, update.get(), FALSE);
+    // Its frame too: a window away can only owe one for a change, which draws it whole on return.
     RedrawWindow(window, nullptr, nullptr, RDW_VALIDATE | RDW_NOFRAME | RDW_NOERASE | RDW_NOCHILDREN);
+    auto& paints = awayNow->paints_;
+    auto same = std::find_if(paints.begin(), paints.end(), [&](const PutOff& p) { return p.window == window; });
+    if (same == paints.end())
+        paints.push_back({window, std::move(update)});
+    else
+        CombineRgn(same->update.get(), same->update.get(), update.get(), RGN_OR);
     return true;
 }
 
@@ -290,6 +302,12 @@ OffScreen::OffScreen(HWND window) {
 // kStill where no other window hides them.
 void OffScreen::MarkAndKeep(const RECT& on) {
     const Region open = Uncovered(window_, on, nullptr);
+    // Small beside the desktop and seen whole, it keeps all it showed, to be drawn back.
+    const RECT desktop = Screen::Desktop();
+    const long long pixels = static_cast<long long>(on.right - on.left) * (on.bottom - on.top);
+    const long long all = static_cast<long long>(desktop.right - desktop.left) * (desktop.bottom - desktop.top);
+    const Region whole = RectRegion(on);
+    drawBack_ = pixels * kDrawnBackShare <= all && EqualRgn(open.get(), whole.get());
     LARGE_INTEGER now{};
     QueryPerformanceCounter(&now);
     int depth = 32;
@@ -312,6 +330,7 @@ void OffScreen::MarkAndKeep(const RECT& on) {
         if (b.shown->empty()) {
             // No memory for this band: the wait cannot tell it apart, and takes it as gone.
             bands_.clear();
+            drawBack_ = false;
             return;
         }
         Bitmap& m = *b.shown;
@@ -340,7 +359,10 @@ void OffScreen::MarkAndKeep(const RECT& on) {
             }
             UnionRect(&left, &left, &o);
         }
-        if (IsRectEmpty(&left)) continue;
+        if (IsRectEmpty(&left)) {
+            drawBack_ = false;
+            continue;
+        }
         OffsetRect(&left, -on.left, -top);
         b.left = left;
         bands_.push_back(std::move(b));
@@ -363,11 +385,16 @@ OffScreen::~OffScreen() {
     watching = false;
     awayNow = nullptr;
     if (window_ && IsWindow(window_)) {
-        // The program gives no window a region of its own, so it is whole again, and drawn whole:
-        // what it showed, and no mark.
+        // The program gives no window a region of its own, so it is whole again. What it shows there
+        // is marked: its own pixels drawn back, or the window drawn whole again.
         SetWindowRgn(window_, nullptr, FALSE);
-        RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        if (drawBack_ && !touched_ && !Composited())
+            DrawBack();
+        else
+            RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     }
+    for (const PutOff& p : paints_)
+        if (IsWindow(p.window)) InvalidateRgn(p.window, p.update.get(), TRUE);
     offScreenDepth = 0;
     for (const Deferred& d : std::exchange(deferred, {}))
         if (IsWindow(d.window)) PostMessageW(d.window, d.msg, d.wp, d.lp);
@@ -432,7 +459,9 @@ void OffScreen::WaitUntilGone() const {
 
     int widest = 0;
     for (const Band& b : bands_) widest = std::max<int>(widest, b.place.right - b.place.left);
-    Bitmap look(widest, kBandRows);
+    // As many bands at a time as kLookPixels holds, one band at least.
+    const int lookRows = std::max<int>(kBandRows, static_cast<int>(kLookPixels / std::max(1, widest)) / kBandRows * kBandRows);
+    Bitmap look(widest, std::min<int>(lookRows, on_.bottom - on_.top));
     if (look.empty()) return;
     // What is left, in screen pixels: whether a window's part meets it.
     auto leftMeets = [&](HRGN part) {
@@ -443,6 +472,39 @@ void OffScreen::WaitUntilGone() const {
             if (RectInRegion(part, &r)) return true;
         }
         return false;
+    };
+    // One look: the screen read around what is left, as many bands at a time as `look` holds.
+    // Says whether anything of ours is left.
+    auto lookNow = [&] {
+        bool any = false;
+        const WindowDC screen(nullptr);
+        for (size_t first = 0; first < bands_.size();) {
+            RECT around{};
+            size_t end = first;
+            for (; end < bands_.size(); ++end) {
+                const Band& b = bands_[end];
+                if (IsRectEmpty(&b.left)) continue;
+                RECT r = b.left, u;
+                OffsetRect(&r, b.place.left, b.place.top);
+                UnionRect(&u, &around, &r);
+                if (!IsRectEmpty(&around) && u.bottom - u.top > look.height()) break;
+                around = u;
+            }
+            if (!IsRectEmpty(&around)) {
+                BitBlt(look.dc(), 0, 0, around.right - around.left, around.bottom - around.top, screen.get(),
+                       around.left, around.top, SRCCOPY);
+                GdiFlush();
+                for (size_t i = first; i < end; ++i) {
+                    Band& b = bands_[i];
+                    if (IsRectEmpty(&b.left)) continue;
+                    const POINT from{b.place.left + b.left.left - around.left, b.place.top + b.left.top - around.top};
+                    b.left = Forget(*mark_, *b.shown, {b.place.left, b.place.top}, b.left, look, from);
+                    any = any || !IsRectEmpty(&b.left);
+                }
+            }
+            first = end;
+        }
+        return any;
     };
     const DWORD start = GetTickCount();
     auto spent = [&] { return GetTickCount() - start; };
@@ -467,28 +529,32 @@ void OffScreen::WaitUntilGone() const {
             }
         if ((!owed && !outstanding) || GetTickCount() - lastLook >= kLookEveryMs) {
             lastLook = GetTickCount();
-            bool any = false;
-            {
-                const WindowDC screen(nullptr);
-                for (Band& b : bands_) {
-                    if (IsRectEmpty(&b.left)) continue;
-                    const int w = b.left.right - b.left.left, h = b.left.bottom - b.left.top;
-                    BitBlt(look.dc(), 0, 0, w, h, screen.get(), b.place.left + b.left.left,
-                           b.place.top + b.left.top, SRCCOPY);
-                    GdiFlush();
-                    b.left = Forget(*mark_, *b.shown, {b.place.left, b.place.top}, b.left, look);
-                    any = any || !IsRectEmpty(&b.left);
-                }
-            }
-            if (!any) break;
+            if (!lookNow()) break;
         }
         if (spent() >= kGoneLimitMs) break;
         PumpPaintsOnly(std::min<DWORD>(1, kGoneLimitMs - spent()));
         if (spent() >= kGoneLimitMs) break;
     }
-    // Only the bands that still show some of it are kept, for Unmark.
-    for (Band& b : bands_)
-        if (IsRectEmpty(&b.left)) b.shown.reset();
+    // Only the bands that still show some of it are kept, for Unmark, unless all are to be drawn back.
+    if (!drawBack_)
+        for (Band& b : bands_)
+            if (IsRectEmpty(&b.left)) b.shown.reset();
+}
+
+void OffScreen::DrawBack() const {
+    RECT place{};
+    GetWindowRect(window_, &place);
+    const WindowDC dc(window_, DCX_WINDOW | DCX_CACHE | DCX_CLIPSIBLINGS);
+    for (const Band& b : bands_) {
+        Bitmap& shown = *b.shown;
+        GdiFlush();
+        for (int y = 0; y < shown.height(); ++y) {
+            uint32_t* row = shown.row(y);
+            for (int x = 0; x < shown.width(); ++x) row[x] &= 0xFFFFFF;
+        }
+        BitBlt(dc.get(), b.place.left - place.left, b.place.top - place.top, shown.width(), shown.height(), shown.dc(),
+               0, 0, SRCCOPY);
+    }
 }
 
 void OffScreen::Unmark(HDC picture, const RECT& block) const {

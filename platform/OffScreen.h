@@ -15,7 +15,9 @@ namespace platform {
 // While one lives, one top-level window of the program is not on the screen: it shows nothing (an
 // empty window region), in its place and in place in the stacking, keeping its state, activation
 // and keyboard focus. Its open menu is closed first. Every other window stays where it is and as it
-// is. The destructor makes the window whole again and draws it whole: it shows what it showed.
+// is. The destructor makes the window whole again: if nothing happened to it while it was away, no
+// other window stood over it and it is small beside the desktop, it gets back the very pixels it
+// showed (drawing it whole again would give the same); else it is drawn whole again.
 //
 // Before it leaves, the window marks what it shows (`Mark`), so that what the screen still shows of
 // it afterwards can be told, pixel by pixel, from anybody else's.
@@ -58,31 +60,27 @@ public:
         Mark(uint32_t seed, int bitsPerPixel);
         // `shown` (0x00RRGGBB) at screen pixel (x, y), marked.
         uint32_t operator()(uint32_t shown, int x, int y) const {
-            const uint8_t channels =
+            const uint32_t moved =
                 tile_[static_cast<size_t>(y & (kSide - 1)) * kSide + static_cast<size_t>(x & (kSide - 1))];
-            uint32_t out = shown & 0xFFFFFF;
-            for (int c = 0; c < 3; ++c)
-                if (channels & (1 << c)) {
-                    const uint32_t v = (out >> (8 * c)) & 0xFF;
-                    out = (out & ~(0xFFu << (8 * c))) | (v >= 0x80 ? v - step_ : v + step_) << (8 * c);
-                }
-            return out;
+            const uint32_t high = (shown >> 7) & 0x010101;  // the channels of 0x80 or more go down
+            return (shown & 0xFFFFFF) + step_ * (moved & ~high) - step_ * (moved & high);
         }
         static constexpr int kSide = 64;
 
     private:
         uint32_t step_ = 0;
-        std::array<uint8_t, kSide * kSide> tile_{};
+        std::array<uint32_t, kSide * kSide> tile_{};  // 0x01 in each channel it moves
     };
 
     // In the window's pixels as it showed them (0x00RRGGBB), the top byte kStill says the screen
     // may still show that one, marked.
     static constexpr uint32_t kStill = 0xFF000000;
     // Forgets, in `shown` (whose (0, 0) is the screen's pixel `at`), every pixel of `part` (pixels
-    // of `shown`) that `look` (the screen over `part`, from its (0, 0)) shows other than marked by
-    // `mark`: a pixel still the window's shows its marked colour exactly. Returns the smallest
-    // rectangle around what is left (pixels of `shown`; empty: nothing).
-    static RECT Forget(const Mark& mark, Bitmap& shown, POINT at, const RECT& part, const Bitmap& look);
+    // of `shown`) that `look` (the screen over `part`, from its point `from`) shows other than
+    // marked by `mark`: a pixel still the window's shows its marked colour exactly. Returns the
+    // smallest rectangle around what is left (pixels of `shown`; empty: nothing).
+    static RECT Forget(const Mark& mark, Bitmap& shown, POINT at, const RECT& part, const Bitmap& look,
+                       POINT from = {0, 0});
 
     // A command that came while the window is away (through a message box's own loop): it is posted
     // again, in the order it came, once the window is back. `PostWhenBack` does the same for any
@@ -95,7 +93,8 @@ public:
 
     // Told of every message to a window of the program while one is away (by the window procedure).
     // A paint of the window away is put off until it is back, and true is returned: the message
-    // needs nothing more. It is drawn whole when it comes back.
+    // needs nothing more. Any other message to it may change how it looks, which it would draw where
+    // nobody sees it: it is drawn whole again when it comes back.
     static bool WhileAway(HWND window, UINT msg, WPARAM wp);
 
 private:
@@ -107,13 +106,27 @@ private:
         RECT left;                     // around what is left, pixels of `shown`
     };
     static constexpr int kBandRows = 128;
+    // The most pixels one look reads of the screen.
+    static constexpr long kLookPixels = 1L << 20;
+    // Kept past the copy to be drawn back, a window of at most this share of the desktop's pixels.
+    static constexpr long kDrawnBackShare = 16;
 
-    void MarkAndKeep(const RECT& open);
+    void MarkAndKeep(const RECT& on);
+    // Draws back what it showed, every band of it.
+    void DrawBack() const;
 
     HWND window_ = nullptr;
     RECT on_{};  // the part of it on the screen
     std::unique_ptr<Mark> mark_;
     mutable std::vector<Band> bands_;
+    bool drawBack_ = false;  // every band kept, to be drawn back: it was small, and wholly seen
+    // What the window procedure notes while it is away changes these even in a const OffScreen.
+    mutable bool touched_ = false;  // it was told something while away
+    struct PutOff {
+        HWND window;    // it or one of its child windows
+        Region update;  // client coordinates
+    };
+    mutable std::vector<PutOff> paints_;  // what they were to paint
     HWND active_ = nullptr, focus_ = nullptr;
     bool foreground_ = false;
 };
