@@ -500,6 +500,8 @@ void OffScreen::WaitUntilGone() const {
                     const POINT from{b.place.left + b.left.left - around.left, b.place.top + b.left.top - around.top};
                     b.left = Forget(*mark_, *b.shown, {b.place.left, b.place.top}, b.left, look, from);
                     any = any || !IsRectEmpty(&b.left);
+                    // A band with nothing of ours left is needed no more, unless to be drawn back.
+                    if (IsRectEmpty(&b.left) && !drawBack_) b.shown.reset();
                 }
             }
             first = end;
@@ -535,10 +537,6 @@ void OffScreen::WaitUntilGone() const {
         PumpPaintsOnly(std::min<DWORD>(1, kGoneLimitMs - spent()));
         if (spent() >= kGoneLimitMs) break;
     }
-    // Only the bands that still show some of it are kept, for Unmark, unless all are to be drawn back.
-    if (!drawBack_)
-        for (Band& b : bands_)
-            if (IsRectEmpty(&b.left)) b.shown.reset();
 }
 
 void OffScreen::DrawBack() const {
