@@ -308,23 +308,23 @@ void OffScreen::MarkAndKeep(const RECT& on) {
     const long long all = static_cast<long long>(desktop.right - desktop.left) * (desktop.bottom - desktop.top);
     const Region whole = RectRegion(on);
     drawBack_ = pixels * kDrawnBackShare <= all && EqualRgn(open.get(), whole.get());
-    LARGE_INTEGER now{};
-    QueryPerformanceCounter(&now);
-    int depth = 32;
-    {
-        const WindowDC screen(nullptr);
-        depth = GetDeviceCaps(screen.get(), BITSPIXEL) * GetDeviceCaps(screen.get(), PLANES);
-    }
-    mark_ = std::make_unique<Mark>(static_cast<uint32_t>(now.QuadPart) ^ GetTickCount() ^ (GetCurrentProcessId() << 16),
-                                   depth);
     RECT place{};
     GetWindowRect(window_, &place);
-    const int width = on.right - on.left;
+    const int width = on.right - on.left, rows = on.bottom - on.top;
     const WindowDC read(window_, DCX_WINDOW | DCX_CACHE), write(window_, DCX_WINDOW | DCX_CACHE | DCX_CLIPSIBLINGS);
-    Bitmap marking(width, std::min<int>(kBandRows, on.bottom - on.top));
-    if (marking.empty()) return;
-    for (int top = on.top; top < on.bottom; top += kBandRows) {
-        Band b{{on.left, top, on.right, std::min<LONG>(on.bottom, top + kBandRows)}, nullptr, {}};
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    mark_ = std::make_unique<Mark>(static_cast<uint32_t>(now.QuadPart) ^ GetTickCount() ^ (GetCurrentProcessId() << 16),
+                                   GetDeviceCaps(read.get(), BITSPIXEL) * GetDeviceCaps(read.get(), PLANES));
+    // Bands of about kBandPixels; the scratch bitmap, which marks them and later looks, holds as many
+    // as kLookPixels allow, one at least.
+    const int bandRows = std::min(rows, std::max(16, static_cast<int>(kBandPixels / width)));
+    const int lookRows = std::max(bandRows, static_cast<int>(kLookPixels / width) / bandRows * bandRows);
+    scratch_ = std::make_unique<Bitmap>(width, std::min(lookRows, rows));
+    if (scratch_->empty()) return;
+    Bitmap& marking = *scratch_;
+    for (int top = on.top; top < on.bottom; top += bandRows) {
+        Band b{{on.left, top, on.right, std::min<LONG>(on.bottom, top + bandRows)}, nullptr, {}};
         const int height = b.place.bottom - b.place.top;
         b.shown = std::make_unique<Bitmap>(width, height);
         if (b.shown->empty()) {
@@ -457,12 +457,12 @@ void OffScreen::WaitUntilGone() const {
         ~EndTrips() { tripAnswers = nullptr; }
     } endTrips;
 
-    int widest = 0;
-    for (const Band& b : bands_) widest = std::max<int>(widest, b.place.right - b.place.left);
-    // As many bands at a time as kLookPixels holds, one band at least.
-    const int lookRows = std::max<int>(kBandRows, static_cast<int>(kLookPixels / std::max(1, widest)) / kBandRows * kBandRows);
-    Bitmap look(widest, std::min<int>(lookRows, on_.bottom - on_.top));
-    if (look.empty()) return;
+    if (!scratch_) return;
+    Bitmap& look = *scratch_;
+    struct LetGo {
+        std::unique_ptr<Bitmap>& scratch;
+        ~LetGo() { scratch.reset(); }
+    } letGo{scratch_};
     // What is left, in screen pixels: whether a window's part meets it.
     auto leftMeets = [&](HRGN part) {
         for (const Band& b : bands_) {

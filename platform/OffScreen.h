@@ -105,9 +105,8 @@ private:
         std::unique_ptr<Bitmap> shown;  // gone once nothing of it is left
         RECT left;                     // around what is left, pixels of `shown`
     };
-    static constexpr int kBandRows = 128;
-    // The most pixels one look reads of the screen.
-    static constexpr long kLookPixels = 1L << 20;
+    // About the pixels of one band, and the most one look reads of the screen.
+    static constexpr long kBandPixels = 1L << 18, kLookPixels = 1L << 20;
     // Kept past the copy to be drawn back, a window of at most this share of the desktop's pixels.
     static constexpr long kDrawnBackShare = 16;
 
@@ -119,6 +118,7 @@ private:
     RECT on_{};  // the part of it on the screen
     std::unique_ptr<Mark> mark_;
     mutable std::vector<Band> bands_;
+    mutable std::unique_ptr<Bitmap> scratch_;  // marks the bands, then looks; gone with the wait
     bool drawBack_ = false;  // every band kept, to be drawn back: it was small, and wholly seen
     // What the window procedure notes while it is away changes these even in a const OffScreen.
     mutable bool touched_ = false;  // it was told something while away
