@@ -39,8 +39,9 @@ void frmCapture::CaptureScreen() {
         UpdateLayout();
     }
     ResetSelection();
-    // The main window leaves the screen, and the copy waits until it really has; keys and commands
-    // given meanwhile wait for the end. The program's other windows stay, and are in the picture.
+    // The main window leaves the screen (its open menu closed), and the copy waits until it really
+    // has; keys and commands given meanwhile wait for the end. The program's other windows stay,
+    // and are in the picture.
     const OffScreen away(hWnd());
     away.WaitUntilGone();
 
@@ -83,6 +84,9 @@ void frmCapture::CaptureScreen() {
             MsgBox(texts::CannotCapture(texts::kScreenNotCopied), MB_ICONEXCLAMATION, texts::kCannotCaptureTitle);
             return;
         }
+        // Where something beneath never repainted, the copy holds the window's marked pixels: its
+        // last look, as the user sees it there, without the mark.
+        away.Unmark(picDisplay.hDC(), block);
         BlackenOffMonitors(picDisplay.hDC(), block);
         GdiFlush();
     }

@@ -1,6 +1,7 @@
 #pragma once
-// The main window off the screen for a copy of it and back as it was, and waiting until what was
-// drawn has reached the screen.
+// The main window off the screen for a copy of it and back as it was.
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -11,16 +12,15 @@
 
 namespace platform {
 
-// Waits until what this program drew has reached the screen: the compositor's next frame, or,
-// without one, until this thread's windows have painted and their drawing was pushed out.
-void WaitForScreenUpdate();
-
 // While one lives, one top-level window of the program is not on the screen: it shows nothing (an
 // empty window region), in its place and in place in the stacking, keeping its state, activation
-// and keyboard focus. Every other window stays where it is and as it is. The destructor makes the
-// window whole again: if nothing happened to it while it was away and no other window stood over
-// it, it gets back the very pixels it showed (drawing it whole again would give the same); else it
-// is drawn whole again.
+// and keyboard focus. Its open menu is closed first. Every other window stays where it is and as it
+// is. The destructor makes the window whole again: if nothing happened to it while it was away, no
+// other window stood over it and it is small beside the desktop, it gets back the very pixels it
+// showed (drawing it whole again would give the same); else it is drawn whole again.
+//
+// Before it leaves, the window marks what it shows (`Mark`), so that what the screen still shows of
+// it afterwards can be told, pixel by pixel, from anybody else's.
 //
 // Meanwhile only paints and messages sent by other threads run: keys, clicks and posted commands
 // wait in the queue and are taken afterwards, in the order they came. A paint of the window away
@@ -32,11 +32,16 @@ public:
     OffScreen(const OffScreen&) = delete;
     OffScreen& operator=(const OffScreen&) = delete;
 
-    // Returns once the screen no longer shows the window where it stood: whatever stood beneath has
-    // repainted there. A window beneath that never repaints is waited for up to kGoneLimitMs; the
-    // screen then shows what it shows. Only looks at the screen: the caller copies it afterwards,
-    // whole, in one piece.
+    // Returns once the screen shows nothing of the window where it stood: whatever stood beneath has
+    // repainted there. Waits for the threads of the windows that can still repaint a part of it, all
+    // at once, and for kGoneLimitMs at most in all, round trips included; the screen then shows what
+    // it shows. Only looks at the screen, in pieces: the caller copies it afterwards, whole.
     void WaitUntilGone() const;
+
+    // Gives back, in `picture` (which holds the screen's block `block`, its top-left at (0, 0)), the
+    // window's last look wherever the copy still holds the window's marked pixels: where nothing
+    // beneath repainted within the limit. The picture then holds no mark.
+    void Unmark(HDC picture, const RECT& block) const;
 
     // Whether the window is away right now.
     static bool UnderWay();
@@ -45,13 +50,37 @@ public:
     // The longest WaitUntilGone waits for other programs to repaint what the window uncovered.
     static constexpr unsigned long kGoneLimitMs = 1000;
 
-    // Whether `screen`, a read of the screen, still shows the window's pixels `shown` (the window
-    // standing at (dx, dy) in `screen`). Pixels alike here and there are chance: the window shows
-    // still only where a whole tile of kTile x kTile pixels (cut off at its edges) is its own, and
-    // its own there held more than one colour. One colour could be any window's: the window still
-    // shows where it shows a line, a letter or an edge of its own.
-    static constexpr int kTile = 8;
-    static bool ShowsStill(const Bitmap& screen, const Bitmap& shown, int dx = 0, int dy = 0);
+    // The mark of one capture: each screen pixel of the window moved one step, in one, two or all
+    // three of its channels as a pattern drawn afresh for each capture picks them (repeating every
+    // kSide pixels), each towards the middle of its range. No pixel keeps its colour, no eye sees
+    // the change, and no marked pixel is white, black or any colour with a marked channel at either
+    // end. On a screen of 8 bits a pixel or fewer no change is invisible: the mark changes nothing.
+    class Mark {
+    public:
+        Mark(uint32_t seed, int bitsPerPixel);
+        // `shown` (0x00RRGGBB) at screen pixel (x, y), marked.
+        uint32_t operator()(uint32_t shown, int x, int y) const {
+            const uint32_t moved =
+                tile_[static_cast<size_t>(y & (kSide - 1)) * kSide + static_cast<size_t>(x & (kSide - 1))];
+            const uint32_t high = (shown >> 7) & 0x010101;  // the channels of 0x80 or more go down
+            return (shown & 0xFFFFFF) + step_ * (moved & ~high) - step_ * (moved & high);
+        }
+        static constexpr int kSide = 64;
+
+    private:
+        uint32_t step_ = 0;
+        std::array<uint32_t, kSide * kSide> tile_{};  // 0x01 in each channel it moves
+    };
+
+    // In the window's pixels as it showed them (0x00RRGGBB), the top byte kStill says the screen
+    // may still show that one, marked.
+    static constexpr uint32_t kStill = 0xFF000000;
+    // Forgets, in `shown` (whose (0, 0) is the screen's pixel `at`), every pixel of `part` (pixels
+    // of `shown`) that `look` (the screen over `part`, from its point `from`) shows other than
+    // marked by `mark`: a pixel still the window's shows its marked colour exactly. Returns the
+    // smallest rectangle around what is left (pixels of `shown`; empty: nothing).
+    static RECT Forget(const Mark& mark, Bitmap& shown, POINT at, const RECT& part, const Bitmap& look,
+                       POINT from = {0, 0});
 
     // A command that came while the window is away (through a message box's own loop): it is posted
     // again, in the order it came, once the window is back. `PostWhenBack` does the same for any
@@ -69,15 +98,30 @@ public:
     static bool WhileAway(HWND window, UINT msg, WPARAM wp);
 
 private:
-    // Sends each of their threads a message and waits for the answer: it has finished its paint.
-    static void RoundTrip(const std::vector<HWND>& beneath, unsigned long milliseconds);
+    // A band of rows of the window's place, with its pixels as it showed them while any may still
+    // be on the screen, marked.
+    struct Band {
+        RECT place;                     // screen pixels
+        std::unique_ptr<Bitmap> shown;  // gone once nothing of it is left
+        RECT left;                     // around what is left, pixels of `shown`
+    };
+    // About the pixels of one band, and the most one look reads of the screen.
+    static constexpr long kBandPixels = 1L << 18, kLookPixels = 1L << 20;
+    // Kept past the copy to be drawn back, a window of at most this share of the desktop's pixels.
+    static constexpr long kDrawnBackShare = 16;
+
+    void MarkAndKeep(const RECT& on);
+    // Draws back what it showed, every band of it.
+    void DrawBack() const;
 
     HWND window_ = nullptr;
-    RECT on_{};                      // the part of it on the screen
-    std::unique_ptr<Bitmap> shown_;  // what it showed there
-    bool seenWhole_ = false;         // no other window stood over it
+    RECT on_{};  // the part of it on the screen
+    std::unique_ptr<Mark> mark_;
+    mutable std::vector<Band> bands_;
+    mutable std::unique_ptr<Bitmap> scratch_;  // marks the bands, then looks; gone with the wait
+    bool drawBack_ = false;  // every band kept, to be drawn back: it was small, and wholly seen
     // What the window procedure notes while it is away changes these even in a const OffScreen.
-    mutable bool touched_ = false;   // it was told something while away
+    mutable bool touched_ = false;  // it was told something while away
     struct PutOff {
         HWND window;    // it or one of its child windows
         Region update;  // client coordinates

@@ -11,9 +11,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/OffScreen.h"
 #include "tests/Fixtures.h"
 #include "tests/fixtures/Flashes.h"
 #include "tests/fixtures/Monitors.h"
@@ -241,8 +243,10 @@ bool Covers(const std::vector<RECT>& parts, const RECT& r) {
 // It never paints what is exposed: X keeps the main window's pixels on the screen there. The
 // capture waits for them to go up to its limit, then copies what the screen shows: the main
 // window's last look where it stood, and the X program's pattern everywhere else. That is right:
-// nothing beneath will ever cover them, and the picture is the screen as it then is. The main
-// window did leave the screen meanwhile: X told the program beneath that all its place was exposed.
+// nothing beneath will ever cover them, and the picture is the screen as it then is, without the
+// mark the window left in it. The main window did leave the screen meanwhile: X told the program
+// beneath that all its place was exposed. The capture ends at the limit (the limit and a half,
+// generously).
 TEST(MonitorsCaptureBeneathANeverPaintingXProgram, EndsAndHoldsWhatTheScreenShows) {
     ASSERT_GE(test::AskedMonitors().size(), 2u) << "this suite runs on the several-monitor desktop of scripts/test.sh";
     const RECT v = test::VirtualScreen();
@@ -250,7 +254,9 @@ TEST(MonitorsCaptureBeneathANeverPaintingXProgram, EndsAndHoldsWhatTheScreenShow
     ASSERT_TRUE(painter.started()) << painter.failure();
     frmCapture& f = test::StartMainWindow();
     const Shown main = ReadTheMainWindow(f);
+    const DWORD start = GetTickCount();
     f.M_CAPTURE_Click();
+    EXPECT_LT(GetTickCount() - start, platform::OffScreen::kGoneLimitMs * 3 / 2);
     EXPECT_TRUE(IsWindowVisible(f.hWnd()));
     const auto mainOrPattern = [&](int x, int y) {
         const POINT p{x, y};
@@ -277,5 +283,161 @@ TEST(MonitorsCaptureBeneathAFlashingXProgram, EveryPictureIsOneMoment) {
         test::Settle(20);
     }
 }
+
+}  // namespace
+
+namespace {
+
+// ---- Parts repainted late, where the main window shows one colour or a thin strip ----------------
+// An X program beneath that draws what is exposed at once but for one rectangle, which it draws 150
+// ms later: over the main window's one-coloured parts (the empty display, the control column's
+// background) and over a strip a few pixels wide of a picture, the first capture after start, after
+// Clear and with the window maximized. Until it draws, the screen there keeps the main window's
+// pixels, which the picture must not hold.
+
+RECT OnTheScreen(const platform::Control& c, int left, int top, int width, int height) {
+    RECT r = test::PlaceOf(c);
+    MapWindowPoints(GetParent(c.hWnd()), HWND_DESKTOP, reinterpret_cast<POINT*>(&r), 2);
+    return {r.left + left, r.top + top, r.left + left + width, r.top + top + height};
+}
+
+struct LatePart : test::NamedRow {
+    void (*before)(frmCapture& f);  // what the user did first
+    RECT (*late)(const frmCapture& f);
+};
+
+void Nothing(frmCapture&) {}
+void CaptureThenClear(frmCapture& f) {
+    f.M_CAPTURE_Click();
+    f.M_E_CLEAR_Click();
+}
+void Maximize(frmCapture& f) { ShowWindow(f.hWnd(), SW_MAXIMIZE); }
+void CaptureOnce(frmCapture& f) { f.M_CAPTURE_Click(); }
+
+RECT BlockInTheDisplay(const frmCapture& f) { return OnTheScreen(f.picDummy, 40, 30, 60, 40); }
+RECT LargeBlockInTheDisplay(const frmCapture& f) { return OnTheScreen(f.picDummy, 100, 100, 400, 300); }
+RECT StripInTheDisplay(const frmCapture& f) { return OnTheScreen(f.picDummy, 57, 10, 2, 120); }
+RECT RowInTheDisplay(const frmCapture& f) { return OnTheScreen(f.picDummy, 10, 47, 150, 1); }
+// The control column's background, below the decoration.
+RECT BelowTheColumn(const frmCapture& f) {
+    const RECT art = OnTheScreen(f.Picture1, 0, 0, 0, 0);
+    RECT r = test::PlaceOf(f.Picture1);
+    return {art.left, art.top + (r.bottom - r.top) + 8, art.left + (r.right - r.left), art.top + (r.bottom - r.top) + 48};
+}
+
+class MonitorsCaptureBeneathALatePart : public testing::TestWithParam<LatePart> {};
+
+TEST_P(MonitorsCaptureBeneathALatePart, HoldsNoPixelOfTheMainWindow) {
+    ASSERT_GE(test::AskedMonitors().size(), 2u) << "this suite runs on the several-monitor desktop of scripts/test.sh";
+    const RECT v = test::VirtualScreen();
+    const test::XPainter painter(test::XPainter::Part, 150, {v.left, v.top});
+    ASSERT_TRUE(painter.started()) << painter.failure();
+    frmCapture& f = test::StartMainWindow();
+    GetParam().before(f);
+    test::Settle(100);
+    const RECT late = GetParam().late(f);
+    RECT inWindow, window;
+    GetWindowRect(f.hWnd(), &window);
+    ASSERT_TRUE(IntersectRect(&inWindow, &late, &window) && EqualRect(&inWindow, &late)) << "the late part is in the window";
+    painter.PaintLate(late);
+    const Shown main = ReadTheMainWindow(f);
+    f.M_CAPTURE_Click();
+    EXPECT_TRUE(ShowsWhatLiesBeneath(test::Snapshot(f.picDisplay), PrimaryMonitor(), main, Pattern));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MonitorsCaptureBeneathALatePart,
+                         testing::Values(LatePart{"first_capture_one_coloured", Nothing, BlockInTheDisplay},
+                                         LatePart{"after_clear_one_coloured", CaptureThenClear, BlockInTheDisplay},
+                                         LatePart{"maximized_one_coloured", Maximize, LargeBlockInTheDisplay},
+                                         LatePart{"maximized_column_background", Maximize, BelowTheColumn},
+                                         LatePart{"strip_two_pixels_wide_of_a_picture", CaptureOnce, StripInTheDisplay},
+                                         LatePart{"row_one_pixel_high_of_a_picture", CaptureOnce, RowInTheDisplay}),
+                         test::CaseName());
+
+// ---- What lies beneath looks like the main window, and repaints at once ---------------------------
+// All white beneath the white empty display: the mark tells them apart, so the capture is over as
+// soon as over anything else, well within the limit (half of it, generously: a capture takes tens
+// of milliseconds), and the picture is white.
+TEST(MonitorsCaptureBeneathAWhiteXProgram, IsNotKeptWaitingByWhatLooksLikeTheMainWindow) {
+    ASSERT_GE(test::AskedMonitors().size(), 2u) << "this suite runs on the several-monitor desktop of scripts/test.sh";
+    const test::XPainter painter(test::XPainter::White, 0, {0, 0});
+    ASSERT_TRUE(painter.started()) << painter.failure();
+    frmCapture& f = test::StartMainWindow();
+    const Shown main = ReadTheMainWindow(f);
+    for (int i = 0; i < 3; ++i) {
+        const DWORD start = GetTickCount();
+        f.M_CAPTURE_Click();
+        const DWORD took = GetTickCount() - start;
+        EXPECT_LT(took, platform::OffScreen::kGoneLimitMs / 2) << "capture " << i + 1;
+        EXPECT_TRUE(ShowsWhatLiesBeneath(test::Snapshot(f.picDisplay), PrimaryMonitor(), main,
+                                         [](int, int) { return 0xFFFFFFu; }))
+            << "capture " << i + 1;
+        f.M_E_CLEAR_Click();
+        test::Settle(50);
+    }
+}
+
+// ---- Programs beneath that are slow to answer, or never answer ----------------------------------
+// Three programs that look at their queues only every 2.5 s, or never, beneath the main window: a
+// capture waits for them only while the screen still shows some of the main window that they can
+// repaint, all at once, and never longer than the limit in all. Covered by another window, they
+// cannot change the screen: the capture does not wait for them (half the limit, generously).
+// Uncovered, each beneath a third of the main window, it waits up to the limit once, not once each
+// (the limit and a half, generously); the picture holds no mark: each pixel is theirs or the main
+// window's last look.
+struct Beneath : test::NamedRow {
+    test::Painting how;
+    bool covered;
+};
+
+class CaptureBeneathSlowPrograms : public testing::TestWithParam<Beneath> {};
+
+TEST_P(CaptureBeneathSlowPrograms, WaitsForThemOnlyWhileTheyCanRepaintAndWithinTheLimit) {
+    frmCapture& f = test::StartMainWindow();
+    RECT w;
+    GetWindowRect(f.hWnd(), &w);
+    std::vector<std::unique_ptr<test::Painter>> slow;
+    const LONG third = (w.right - w.left) / 3;
+    for (int i = 0; i < 3; ++i) {
+        const RECT place{w.left + i * third, w.top, i == 2 ? w.right : w.left + (i + 1) * third, w.bottom};
+        slow.push_back(std::make_unique<test::Painter>(GetParam().how, 0, place));
+        ASSERT_TRUE(slow.back()->started());
+    }
+    std::unique_ptr<test::Painter> cover;
+    if (GetParam().covered) {
+        cover = std::make_unique<test::Painter>(test::Painting::Never, 0, test::Neighbour::WholeScreen());
+        ASSERT_TRUE(cover->started());
+    }
+    SetWindowPos(f.hWnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    test::Settle(100);
+    const POINT middle{(w.left + w.right) / 2, (w.top + w.bottom) / 2};
+    ASSERT_EQ(GetAncestor(WindowFromPoint(middle), GA_ROOT), f.hWnd()) << "the main window stands above them";
+    const Shown main = ReadTheMainWindow(f);
+    const DWORD start = GetTickCount();
+    f.M_CAPTURE_Click();
+    const DWORD took = GetTickCount() - start;
+    const unsigned long limit = platform::OffScreen::kGoneLimitMs;
+    if (GetParam().covered)
+        EXPECT_LT(took, limit / 2);
+    else
+        EXPECT_LT(took, limit + limit / 2);
+    const test::Pixels picture = test::Snapshot(f.picDisplay);
+    const POINT o = PictureOrigin(picture);
+    long marked = 0;
+    for (int y = main.place.top; y < main.place.bottom; ++y)
+        for (int x = main.place.left; x < main.place.right; ++x) {
+            const uint32_t seen = At(picture, o, x, y);
+            marked += seen != test::PatternPixel(x, y) &&
+                      seen != (main.pixels.at(x - main.place.left, y - main.place.top) & 0xFFFFFF);
+        }
+    EXPECT_EQ(marked, 0) << "pixels neither theirs nor the main window's";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CaptureBeneathSlowPrograms,
+                         testing::Values(Beneath{"slow_uncovered", test::Painting::Slow, false},
+                                         Beneath{"slow_covered", test::Painting::Slow, true},
+                                         Beneath{"unanswering_uncovered", test::Painting::Unanswering, false},
+                                         Beneath{"unanswering_covered", test::Painting::Unanswering, true}),
+                         test::CaseName());
 
 }  // namespace

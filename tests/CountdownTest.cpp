@@ -8,6 +8,7 @@
 
 #include "capture/frmSetTime.h"
 #include "tests/Fixtures.h"
+#include "tests/fixtures/Monitors.h"
 
 namespace {
 
@@ -245,6 +246,54 @@ TEST(CountdownTimer, ATickIsNotEnteredAgainWhileItRunsOtherEvents) {
     EXPECT_EQ(f.deepest, 1);
     EXPECT_GE(f.ticks, 2) << "the timer goes on ticking afterwards";
     f.Unload();
+}
+
+// A countdown that ends while the user has one of the main window's menus open: the menu closes
+// first, as a click elsewhere would, and the picture holds no drop-down, only what lies beneath.
+struct MenuWatch {
+    static inline RECT dropDown{};       // where the drop-down stood while it was open
+    static inline bool stillOpen = false;  // a drop-down was open after the capture
+    static inline const platform::Timer* countdown = nullptr;
+    static BOOL CALLBACK Find(HWND h, LPARAM lp) {
+        wchar_t name[16] = {};
+        if (IsWindowVisible(h) && GetClassNameW(h, name, 16) && std::wstring(name) == L"#32768")
+            *reinterpret_cast<HWND*>(lp) = h;
+        return TRUE;
+    }
+    // Every 20 ms, inside the menu's own loop too.
+    static void CALLBACK Look(HWND, UINT, UINT_PTR, DWORD) {
+        HWND open = nullptr;
+        EnumThreadWindows(GetCurrentThreadId(), Find, reinterpret_cast<LPARAM>(&open));
+        if (!open) return;
+        if (countdown->Enabled()) {
+            GetWindowRect(open, &dropDown);
+            return;
+        }
+        // The capture is over with the menu still open: closed here, so that the test ends.
+        stillOpen = true;
+        EndMenu();
+    }
+};
+
+TEST(CountdownWithTheMenuOpen, EndsWithTheMenuClosedAndNoDropDownInThePicture) {
+    const test::Neighbour neighbour;
+    ASSERT_TRUE(neighbour.started());
+    frmCapture& f = test::StartMainWindow();
+    ASSERT_TRUE(test::ClickIntoTheMainWindow(f));
+    timerSeconds = 1;
+    timerOn = true;
+    MenuWatch::countdown = &f.Timer1;
+    const UINT_PTR look = SetTimer(nullptr, 0, 20, MenuWatch::Look);
+    f.M_CAPTURE_Click();
+    test::AltWith('F');  // the File menu, open when the countdown ends a second later
+    const bool ended = test::RunUntil([&] { return !f.Timer1.Enabled(); }, 5000);
+    test::Settle(200);
+    KillTimer(nullptr, look);
+    ASSERT_TRUE(ended) << "the countdown ended";
+    ASSERT_FALSE(IsRectEmpty(&MenuWatch::dropDown)) << "the File menu was open while the countdown ran";
+    EXPECT_FALSE(MenuWatch::stillOpen) << "the menu was still open after the capture";
+    const RECT v = test::VirtualScreen();
+    EXPECT_TRUE(test::ShowsTheDesktop(test::Snapshot(f.picDisplay), {v.left, v.top}));
 }
 
 }  // namespace

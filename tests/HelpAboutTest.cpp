@@ -9,7 +9,6 @@
 
 #include "app/frmAbout.h"
 #include "platform/PackedArt.h"
-#include "platform/OffScreen.h"
 #include "tests/Fixtures.h"
 
 using platform::Loaded;
@@ -128,7 +127,7 @@ int PixelsUnlike(const platform::Picture& picture, const test::Pixels& shown) {
 
 // What the screen shows of a window's client area; kNotShown where it is hidden.
 test::Pixels OnScreen(HWND hwnd) {
-    platform::WaitForScreenUpdate();
+    test::WaitForScreenUpdate();
     test::Pixels shown = test::ClientPixels(hwnd);
     POINT origin{0, 0};
     ClientToScreen(hwnd, &origin);

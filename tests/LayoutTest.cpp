@@ -7,7 +7,6 @@
 #include "platform/Bitmap.h"
 #include "platform/Numbers.h"
 #include "platform/Screen.h"
-#include "platform/OffScreen.h"
 #include "tests/Fixtures.h"
 #include "tests/fixtures/ExpectedLayout.h"
 
@@ -268,7 +267,7 @@ TEST(Layout, ScrolledToTheEndTheViewportShowsTheScreensLastColumnsAndRows) {
     f.vsbDisplay.SetValue(f.vsbDisplay.Max());
     f.picDisplay.Refresh();
     test::Settle(100);
-    platform::WaitForScreenUpdate();
+    test::WaitForScreenUpdate();
 
     RECT client;
     GetClientRect(f.picDummy.hWnd(), &client);

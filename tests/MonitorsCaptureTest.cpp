@@ -8,7 +8,6 @@
 #include "output/frmFile.h"
 #include "output/frmView.h"
 #include "platform/Screen.h"
-#include "platform/OffScreen.h"
 #include "tests/Fixtures.h"
 #include "tests/fixtures/Monitors.h"
 
@@ -113,7 +112,7 @@ TEST_P(MonitorsSelection, IsPreviewedAndSavedPixelForPixel) {
     test::Settle(150);
     frmView* view = platform::Loaded<frmView>();
     ASSERT_NE(view, nullptr);
-    platform::WaitForScreenUpdate();
+    test::WaitForScreenUpdate();
     EXPECT_EQ(Colours(test::Snapshot(*view)), inside) << "the preview's image";
     EXPECT_EQ(test::ClientPixels(view->hWnd()), inside) << "the preview on the screen";
 

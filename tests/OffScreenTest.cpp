@@ -1,7 +1,8 @@
-// Telling the main window's pixels, still standing on the screen after it left, from what lies
-// beneath that happens to match some of them.
+// Telling the main window's pixels, still standing on the screen after it left, from whatever lies
+// beneath, pixel by pixel: by the mark it leaves in them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/Bitmap.h"
@@ -10,65 +11,114 @@
 
 namespace {
 
-constexpr int kW = 37, kH = 21;  // its last tiles cut off
-constexpr uint32_t kOther = 0x00102030;
+using platform::OffScreen;
 
-// What the window showed: a frame-like edge and letters over a plain background.
+constexpr int kW = 37, kH = 21;
+constexpr int kAtX = -5, kAtY = 300;  // where the window stands on the screen
+constexpr uint32_t kWhite = 0x00FFFFFF;
+
+// What the window showed: a frame-like edge, letters over a plain white background.
 uint32_t Shown(int x, int y) {
     if (x == 0 || y == 0 || x == kW - 1 || y == kH - 1) return 0x00404040;
     if (y >= 8 && y < 16 && x >= 16 && x < 24 && (x + y) % 3 == 0) return 0x00000000;
-    return 0x00C0E0FF;
+    return kWhite;
 }
 
 struct LookCase : test::NamedRow {
-    // The screen's pixel at (x, y) of the window's place, given what the window showed there.
-    uint32_t (*screen)(int x, int y);
-    int dx, dy;  // where the window's place stands in the read of the screen
-    bool stillShown;
+    // What the screen shows at (x, y) of the window's place: `ours`, its marked pixel, or another.
+    uint32_t (*screen)(int x, int y, uint32_t ours);
+    RECT left;  // what is still its own, pixels of the place; empty: nothing
 };
 
-class ShowsStill : public testing::TestWithParam<LookCase> {};
+class Forget : public testing::TestWithParam<LookCase> {};
 
-TEST_P(ShowsStill, FindsTheWindowOnlyWhereAWholeTileOfItsOwnStands) {
+TEST_P(Forget, KeepsExactlyThePixelsThatStillShowTheMark) {
     const LookCase& c = GetParam();
-    platform::Bitmap shown(kW, kH), screen(kW + c.dx, kH + c.dy);
+    const OffScreen::Mark mark(12345, 32);
+    platform::Bitmap shown(kW, kH), look(kW, kH);
     GdiFlush();
-    screen.fill(kOther);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
-            shown.row(y)[x] = Shown(x, y);
-            screen.row(y + c.dy)[x + c.dx] = c.screen(x, y);
+            shown.row(y)[x] = Shown(x, y) | OffScreen::kStill;
+            look.row(y)[x] = c.screen(x, y, mark(Shown(x, y), kAtX + x, kAtY + y));
         }
-    EXPECT_EQ(platform::OffScreen::ShowsStill(screen, shown, c.dx, c.dy), c.stillShown);
+    const RECT left = OffScreen::Forget(mark, shown, {kAtX, kAtY}, {0, 0, kW, kH}, look);
+    EXPECT_TRUE(EqualRect(&left, &c.left)) << left.left << "," << left.top << "-" << left.right << "," << left.bottom;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const uint32_t own = mark(Shown(x, y), kAtX + x, kAtY + y);
+            const bool ours = (c.screen(x, y, own) & 0xFFFFFF) == own;
+            ASSERT_EQ((shown.row(y)[x] & OffScreen::kStill) != 0, ours) << "at " << x << "," << y;
+            ASSERT_EQ(shown.row(y)[x] & 0xFFFFFF, Shown(x, y)) << "what it showed is kept, at " << x << "," << y;
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, ShowsStill,
+    Table, Forget,
     testing::Values(
-        LookCase{"the_window_itself", Shown, 0, 0, true},
-        LookCase{"the_window_further_in_a_larger_read", Shown, 5, 3, true},
-        LookCase{"something_else", [](int, int) { return kOther; }, 0, 0, false},
-        // A pattern beneath that matches every third pixel: chance, not the window.
-        LookCase{"scattered_pixels_alike", [](int x, int y) { return (x + 2 * y) % 3 ? kOther : Shown(x, y); }, 0, 0,
-                 false},
-        // Its plain background, where something beneath has the same colour: could be anybody's.
-        LookCase{"only_its_one_coloured_parts_alike",
-                 [](int x, int y) {
-                     return Shown(x, y) == 0x00C0E0FF || (x > 0 && y > 0 && x < kW - 1 && y < kH - 1) ? 0x00C0E0FF
-                                                                                                       : kOther;
-                 },
-                 0, 0, false},
-        // Repainted but for the letters' tile: a part of the window still stands there.
-        LookCase{"one_tile_with_its_letters_left",
-                 [](int x, int y) { return x >= 16 && x < 24 && y >= 8 && y < 16 ? Shown(x, y) : kOther; }, 0, 0,
-                 true},
-        // Its frame's corner, in the tile cut off at the window's last row and column.
-        LookCase{"its_corner_left_in_a_cut_off_tile",
-                 [](int x, int y) { return x >= 32 && y >= 16 ? Shown(x, y) : kOther; }, 0, 0, true},
-        // The same tile, one pixel of it repainted: that tile is theirs now.
-        LookCase{"its_corner_but_one_pixel",
-                 [](int x, int y) { return x >= 32 && y >= 16 && !(x == kW - 1 && y == kH - 1) ? Shown(x, y) : kOther; }, 0, 0,
-                 false}),
+        LookCase{"the_window_itself", [](int, int, uint32_t ours) { return ours; }, {0, 0, kW, kH}},
+        // Beneath looks just like it, white where it is white: none of that is its own.
+        LookCase{"beneath_the_same_pixels_unmarked", [](int x, int y, uint32_t) { return Shown(x, y); }, {}},
+        LookCase{"white_beneath", [](int, int, uint32_t) { return kWhite; }, {}},
+        LookCase{"black_beneath", [](int, int, uint32_t) { return 0u; }, {}},
+        // A column one pixel wide in its one-coloured background, never repainted.
+        LookCase{"a_strip_one_pixel_wide_left",
+                 [](int x, int y, uint32_t ours) { return x == 9 && y >= 2 && y < 19 ? ours : kWhite; },
+                 {9, 2, 10, 19}},
+        LookCase{"one_pixel_left", [](int x, int y, uint32_t ours) { return x == 30 && y == 12 ? ours : 0u; },
+                 {30, 12, 31, 13}},
+        // The top byte is the system's: only the colour tells.
+        LookCase{"the_window_itself_another_top_byte",
+                 [](int, int, uint32_t ours) { return ours | 0xFF000000; }, {0, 0, kW, kH}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A pixel already forgotten stays forgotten, whatever the screen shows later: once repainted, the
+// place is theirs, even should it show the marked colour again.
+TEST(Forget, APixelRepaintedOnceIsNeverOursAgain) {
+    const OffScreen::Mark mark(7, 32);
+    platform::Bitmap shown(4, 1), look(4, 1);
+    GdiFlush();
+    for (int x = 0; x < 4; ++x) {
+        shown.row(0)[x] = kWhite | OffScreen::kStill;
+        look.row(0)[x] = x < 2 ? kWhite : mark(kWhite, x, 0);
+    }
+    RECT left = OffScreen::Forget(mark, shown, {0, 0}, {0, 0, 4, 1}, look);
+    EXPECT_EQ(left.left, 2);
+    for (int x = 0; x < 4; ++x) look.row(0)[x] = mark(kWhite, x, 0);
+    left = OffScreen::Forget(mark, shown, {0, 0}, {0, 0, 4, 1}, look);
+    EXPECT_EQ(left.left, 2);
+    EXPECT_EQ(left.right, 4);
+}
+
+// Every pixel changes, by one step in each channel it changes, towards the middle, in a pattern of
+// its own for each capture: no marked pixel is white or black, whatever the window showed.
+TEST(Mark, MovesEveryPixelOneStepTowardsTheMiddleInAPatternOfItsOwn) {
+    struct Depth {
+        int bits;
+        int step;
+    };
+    const uint32_t colours[] = {0x00FFFFFF, 0x00000000, 0x00FFFFFE, 0x00010000, 0x00808080, 0x007F7F7F, 0x00C0E0FF};
+    for (const Depth d : {Depth{32, 1}, Depth{24, 1}, Depth{16, 8}})
+        for (const uint32_t c : colours) {
+            const OffScreen::Mark a(1, d.bits), b(2, d.bits);
+            int same = 0;
+            for (int y = -70; y < 70; ++y)
+                for (int x = -70; x < 70; ++x) {
+                    const uint32_t m = a(c, x, y);
+                    ASSERT_NE(m, c) << d.bits << " bits, at " << x << "," << y;
+                    ASSERT_NE(m, 0x00FFFFFFu);
+                    ASSERT_NE(m, 0u);
+                    for (int ch = 0; ch < 3; ++ch) {
+                        const int was = (c >> (8 * ch)) & 0xFF, is = (m >> (8 * ch)) & 0xFF;
+                        ASSERT_TRUE(is == was || is == (was >= 0x80 ? was - d.step : was + d.step))
+                            << std::hex << c << " became " << m << " at " << std::dec << x << "," << y;
+                    }
+                    same += m == b(c, x, y);
+                }
+            EXPECT_LT(same, 140 * 140 / 2) << "two captures' marks are nearly alike";
+        }
+    const OffScreen::Mark palette(1, 8);
+    EXPECT_EQ(palette(0x00123456, 3, 4), 0x00123456u) << "on a palette display no change is invisible";
+}
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include "output/frmView.h"
 #include "platform/Bitmap.h"
 #include "platform/Metrics.h"
-#include "platform/OffScreen.h"
 #include "tests/Fixtures.h"
 
 namespace {
@@ -22,7 +21,7 @@ SIZE ClientSize(HWND w) {
 // The preview's own image and the screen both hold `expected`.
 void ExpectShows(frmView& v, const test::Pixels& expected) {
     test::Settle(150);
-    platform::WaitForScreenUpdate();
+    test::WaitForScreenUpdate();
     const test::Pixels image = test::Snapshot(v);
     if (expected.data.empty()) {
         EXPECT_TRUE(image.data.empty());

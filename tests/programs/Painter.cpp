@@ -10,7 +10,10 @@
 //   never        what is uncovered is never drawn;
 //   blank        nothing is ever drawn, not even before it is ready;
 //   flash        a second thread fills the whole window with the next of kFlashColours every
-//                DELAY_MS (2 unless given).
+//                DELAY_MS (2 unless given);
+//   slow         it looks at its queue only every 2.5 s, a busy program: what is uncovered, and any
+//                message sent, waits until then;
+//   unanswering  it never looks at its queue again once it is ready, a hung program.
 // Its paint messages validate at once without drawing: a window above that leaves is answered at
 // once, and no round trip of messages can wait for the drawing. It draws PatternPixel by screen
 // position (all but flash and blank), once whole before it is ready. Its window is titled NAME;
@@ -33,7 +36,8 @@
 
 namespace {
 
-enum class Mode { LateTimer, LateThread, Never, Blank, Flash };
+enum class Mode { LateTimer, LateThread, Never, Blank, Flash, Slow, Unanswering };
+constexpr DWORD kSlowMs = 2500;
 
 Mode mode = Mode::Never;
 int delayMs = 0;
@@ -182,7 +186,8 @@ bool ReadMode(const wchar_t* s) {
         const wchar_t* name;
         Mode mode;
     } modes[] = {{L"late-timer", Mode::LateTimer}, {L"late-thread", Mode::LateThread}, {L"never", Mode::Never},
-                 {L"blank", Mode::Blank}, {L"flash", Mode::Flash}};
+                 {L"blank", Mode::Blank}, {L"flash", Mode::Flash}, {L"slow", Mode::Slow},
+                 {L"unanswering", Mode::Unanswering}};
     for (const auto& m : modes)
         if (wcscmp(s, m.name) == 0) {
             mode = m.mode;
@@ -222,7 +227,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR args, int) {
     SetEvent(ready);
 
     for (;;) {
-        if (MsgWaitForMultipleObjectsEx(1, &quit, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE) == WAIT_OBJECT_0) break;
+        if (mode == Mode::Unanswering) {
+            WaitForSingleObject(quit, INFINITE);
+            break;
+        }
+        if (mode == Mode::Slow) {
+            if (WaitForSingleObject(quit, kSlowMs) == WAIT_OBJECT_0) break;
+        } else if (MsgWaitForMultipleObjectsEx(1, &quit, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE) == WAIT_OBJECT_0) {
+            break;
+        }
         MSG m;
         while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&m);

@@ -8,9 +8,11 @@
  * exposure; meanwhile the screen keeps what it showed (the window has no background and no backing
  * store), as with a busy program. MODE never: the same, but what is exposed is never drawn. MODE
  * flash: it fills the whole screen with the next of kFlashColours every DELAY_MS, each fill on the
- * screen before the next wait begins.
+ * screen before the next wait begins. MODE part: it draws what is exposed at once, but for what lies
+ * in the rectangle DIR/late names ("X Y WIDTH HEIGHT", X screen pixels, read at each exposure),
+ * which it draws DELAY_MS later. MODE white: the whole screen white, what is exposed drawn at once.
  *
- * Late or never, it notes every exposure after it is up in DIR/exposed, so that a test can tell
+ * But for flash, it notes every exposure after it is up in DIR/exposed, so that a test can tell
  * where windows above it left the screen.
  *
  * It writes DIR/ready once its window is mapped and drawn, ends once DIR/quit exists, and writes
@@ -73,6 +75,46 @@ static uint32_t PatternPixel(int x, int y) {
            ((uint32_t)(x ^ y) & 0xFF);
 }
 
+/* The late rectangle of MODE part, from DIR/late; none if it is not there. */
+static void LateRectangle(XRectangle *r) {
+    char path[4096];
+    snprintf(path, sizeof path, "%s/late", dir);
+    FILE *f = fopen(path, "r");
+    if (!f) return;
+    int x, y, w, h;
+    if (fscanf(f, "%d %d %d %d", &x, &y, &w, &h) == 4 && w > 0 && h > 0)
+        *r = (XRectangle){(short)x, (short)y, (unsigned short)w, (unsigned short)h};
+    fclose(f);
+}
+
+/* Cuts `r` to `by`; says whether anything is left. */
+static int Clip(XRectangle *r, XRectangle by) {
+    const int left = r->x > by.x ? r->x : by.x, top = r->y > by.y ? r->y : by.y;
+    const int right = r->x + r->width < by.x + by.width ? r->x + r->width : by.x + by.width;
+    const int bottom = r->y + r->height < by.y + by.height ? r->y + r->height : by.y + by.height;
+    if (right <= left || bottom <= top) return 0;
+    *r = (XRectangle){(short)left, (short)top, (unsigned short)(right - left), (unsigned short)(bottom - top)};
+    return 1;
+}
+
+/* Draws the pattern over `r` but `but` (which may be empty). */
+static void Draw(Display *d, Window win, GC gc, XImage *image, XRectangle r, XRectangle but) {
+    const int right = r.x + r.width, bottom = r.y + r.height;
+    const int bRight = but.x + but.width, bBottom = but.y + but.height;
+    if (!but.width || !but.height || bRight <= r.x || but.x >= right || bBottom <= r.y || but.y >= bottom) {
+        XPutImage(d, win, gc, image, r.x, r.y, r.x, r.y, r.width, r.height);
+        XFlush(d);
+        return;
+    }
+    /* Above, below, left of and right of `but`, within `r`. */
+    const int top = but.y > r.y ? but.y : r.y, low = bBottom < bottom ? bBottom : bottom;
+    if (top > r.y) XPutImage(d, win, gc, image, r.x, r.y, r.x, r.y, r.width, (unsigned)(top - r.y));
+    if (low < bottom) XPutImage(d, win, gc, image, r.x, low, r.x, low, r.width, (unsigned)(bottom - low));
+    if (but.x > r.x) XPutImage(d, win, gc, image, r.x, top, r.x, top, (unsigned)(but.x - r.x), (unsigned)(low - top));
+    if (bRight < right) XPutImage(d, win, gc, image, bRight, top, bRight, top, (unsigned)(right - bRight), (unsigned)(low - top));
+    XFlush(d);
+}
+
 struct Owed {
     XRectangle r;
     long long due;
@@ -80,12 +122,14 @@ struct Owed {
 
 int main(int argc, char **argv) {
     if (argc != 6) {
-        fprintf(stderr, "usage: x_painter DIR late|never|flash DELAY_MS ORIGIN_X ORIGIN_Y\n");
+        fprintf(stderr, "usage: x_painter DIR late|never|flash|part|white DELAY_MS ORIGIN_X ORIGIN_Y\n");
         return 2;
     }
     dir = argv[1];
-    const int flash = strcmp(argv[2], "flash") == 0, never = strcmp(argv[2], "never") == 0;
-    if (!flash && !never && strcmp(argv[2], "late") != 0) return Fail("the mode is late, never or flash");
+    const int flash = strcmp(argv[2], "flash") == 0, never = strcmp(argv[2], "never") == 0,
+              part = strcmp(argv[2], "part") == 0, white = strcmp(argv[2], "white") == 0;
+    if (!flash && !never && !part && !white && strcmp(argv[2], "late") != 0)
+        return Fail("the mode is late, never, flash, part or white");
     const int delay = atoi(argv[3]), ox = atoi(argv[4]), oy = atoi(argv[5]);
 
     Display *d = XOpenDisplay(NULL);
@@ -108,7 +152,7 @@ int main(int argc, char **argv) {
     GC gc = XCreateGC(d, win, 0, NULL);
 
     XImage *image = NULL;
-    if (!flash) {
+    if (!flash && !white) {
         uint32_t *bits = malloc((size_t)w * (size_t)h * 4);
         if (!bits) return Fail("no memory for the pattern");
         for (int y = 0; y < h; ++y)
@@ -122,7 +166,10 @@ int main(int argc, char **argv) {
     do XNextEvent(d, &e);
     while (e.type != Expose);
     if (image) XPutImage(d, win, gc, image, 0, 0, 0, 0, (unsigned)w, (unsigned)h);
-    else XFillRectangle(d, win, gc, 0, 0, (unsigned)w, (unsigned)h);
+    else {
+        if (white) XSetForeground(d, gc, 0xFFFFFF);
+        XFillRectangle(d, win, gc, 0, 0, (unsigned)w, (unsigned)h);
+    }
     XSync(d, True); /* the exposures of the mapping are answered */
     Touch("ready");
 
@@ -161,9 +208,22 @@ int main(int argc, char **argv) {
             if (e.type != Expose) continue;
             const XExposeEvent *x = &e.xexpose;
             Note(x);
-            if (!never && owedCount < kMaxOwed) {
-                owed[owedCount].r = (XRectangle){(short)x->x, (short)x->y, (unsigned short)x->width,
-                                                 (unsigned short)x->height};
+            if (never) continue;
+            XRectangle r = {(short)x->x, (short)x->y, (unsigned short)x->width, (unsigned short)x->height};
+            if (white) {
+                XFillRectangle(d, win, gc, r.x, r.y, r.width, r.height);
+                XFlush(d);
+                continue;
+            }
+            if (part) {
+                /* At once, but for the late rectangle, which is owed. */
+                XRectangle late = {0, 0, 0, 0};
+                LateRectangle(&late);
+                Draw(d, win, gc, image, r, late);
+                if (!Clip(&r, late)) continue;
+            }
+            if (owedCount < kMaxOwed) {
+                owed[owedCount].r = r;
                 owed[owedCount++].due = NowMs() + delay;
             }
         }
