@@ -7,8 +7,9 @@
 set -euo pipefail
 root=$1
 out=${2:-$(mktemp -d)}
-# The two DPI passes of scripts/test.sh run at once, each with a folder of its own.
-[[ -z ${VISTREL_TEST_OUTPUT:-} ]] || out="$VISTREL_TEST_OUTPUT/${out##*/}"
+# The two DPI passes of scripts/test.sh run at once, each with a folder of its own. This test takes
+# no desktop of its pass, so the pass's folder comes from where its desktops are described.
+[[ -z ${VISTREL_DESKTOPS:-} ]] || out="${VISTREL_DESKTOPS%/*}/${out##*/}"
 rm -rf "$out"
 mkdir -p "$out"
 
