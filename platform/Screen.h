@@ -24,8 +24,8 @@ struct Screen {
     // The rectangle around every monitor in screen pixels, as last read (never a simulated size).
     static RECT Desktop();
     // The screen's bits per pixel: read when first asked, and again once the display has changed
-    // (DisplayChanged, told by every form's WM_DISPLAYCHANGE). Under Wine each read costs about
-    // 0.14 ms, a capture's whole mark of a small window.
+    // (DisplayChanged, told by every form's WM_DISPLAYCHANGE): under Wine each read costs about
+    // 0.14 ms.
     static int BitsPerPixel();
     static void DisplayChanged();
 
