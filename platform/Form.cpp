@@ -549,7 +549,10 @@ LRESULT Form::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_TIMER: onTimer(wp); return 0;
         case WM_SIZE: onSize(wp, LOWORD(lp), HIWORD(lp)); return 0;
         // A monitor went or changed: a window left on none is brought to one that exists.
-        case WM_DISPLAYCHANGE: keepOnTheScreen(); return defaultProc(msg, wp, lp);
+        case WM_DISPLAYCHANGE:
+            Screen::DisplayChanged();
+            keepOnTheScreen();
+            return defaultProc(msg, wp, lp);
         case kDpiChanged: onDpiChanged(wp, lp); return 0;
         case WM_NCCALCSIZE: return onNcCalcSize(wp, lp);
         // A frame nobody can see; the window comes back with it, drawn back or drawn whole.

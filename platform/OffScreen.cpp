@@ -280,8 +280,9 @@ OffScreen::OffScreen(HWND window) {
     active_ = GetActiveWindow();
     focus_ = GetFocus();
     foreground_ = active_ && GetForegroundWindow() == active_;
-    // What the window shows is marked where it stands, so all it drew must be there.
-    PushDrawingOut();
+    // What the window shows is read through its own DC and marked there, so all it drew must be
+    // done; the marks are pushed out to the display afterwards, over whatever it drew before.
+    GdiFlush();
     // One beyond every monitor already (Windows keeps minimized windows there) stays.
     RECT r{};
     const RECT screen = Screen::Desktop();
@@ -315,7 +316,7 @@ void OffScreen::MarkAndKeep(const RECT& on) {
     LARGE_INTEGER now{};
     QueryPerformanceCounter(&now);
     mark_ = std::make_unique<Mark>(static_cast<uint32_t>(now.QuadPart) ^ GetTickCount() ^ (GetCurrentProcessId() << 16),
-                                   GetDeviceCaps(read.get(), BITSPIXEL) * GetDeviceCaps(read.get(), PLANES));
+                                   Screen::BitsPerPixel());
     // Bands of about kBandPixels; the scratch bitmap, which marks them and later looks, holds as many
     // as kLookPixels allow, one at least.
     const int bandRows = std::min(rows, std::max(16, static_cast<int>(kBandPixels / width)));
@@ -511,6 +512,10 @@ void OffScreen::WaitUntilGone() const {
     const DWORD start = GetTickCount();
     auto spent = [&] { return GetTickCount() - start; };
     DWORD lastLook = start;
+    // A look at a small place costs less than the round trips (at 356x242 pixels 0.3 ms, the trips
+    // and their answers as much again); by now, past the windows beneath, what repaints at once has.
+    if (static_cast<long long>(on_.right - on_.left) * (on_.bottom - on_.top) <= kLookFirstPixels && !lookNow())
+        return;
     for (;;) {
         bool owed = false, outstanding = false;
         for (size_t i = 0; i < threads.size(); ++i) {

@@ -190,6 +190,20 @@ void SimulateWorkAreas(const std::vector<RECT>* areas) {
 
 RECT Screen::Desktop() { return LastDesktop(); }
 
+namespace {
+int bitsPerPixel = 0;  // 0: to be read
+}
+
+int Screen::BitsPerPixel() {
+    if (!bitsPerPixel) {
+        const WindowDC screen(nullptr);
+        bitsPerPixel = GetDeviceCaps(screen.get(), BITSPIXEL) * GetDeviceCaps(screen.get(), PLANES);
+    }
+    return bitsPerPixel;
+}
+
+void Screen::DisplayChanged() { bitsPerPixel = 0; }
+
 void Screen::SimulateMonitorList(const std::vector<RECT>* monitors) {
     if (monitors)
         simulatedMonitors = *monitors;

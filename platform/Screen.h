@@ -23,6 +23,11 @@ struct Screen {
     static void Read();
     // The rectangle around every monitor in screen pixels, as last read (never a simulated size).
     static RECT Desktop();
+    // The screen's bits per pixel: read when first asked, and again once the display has changed
+    // (DisplayChanged, told by every form's WM_DISPLAYCHANGE): under Wine each read costs about
+    // 0.14 ms.
+    static int BitsPerPixel();
+    static void DisplayChanged();
 
     // Tests stand in another screen, at the primary's top-left; pass zero pixels to go back to the real one.
     static void Simulate(int widthPixels, int heightPixels, double twipsPerPixel);
