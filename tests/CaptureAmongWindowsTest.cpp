@@ -282,6 +282,15 @@ bool TakeTheKeyboard(frmCapture& f) {
     return true;
 }
 
+// When the program did not end, where the keys went: which window has the foreground, whether a
+// menu of ours is open, whether the system still holds Alt down.
+std::string WhereTheKeysWent() {
+    GUITHREADINFO info{sizeof(info)};
+    const bool menu = GetGUIThreadInfo(GetCurrentThreadId(), &info) && (info.flags & GUI_INMENUMODE);
+    return "the foreground is " + test::Describe(GetForegroundWindow()) + (menu ? ", a menu is open" : ", no menu is open") +
+           ((GetAsyncKeyState(VK_MENU) & 0x8000) ? ", Alt is down" : ", Alt is up");
+}
+
 // Alt+R starts a capture; while it has the windows away the user types Alt+R again, then Alt+F and
 // X. The keys wait for the capture's end: a second capture follows the first, then the program ends.
 TEST(KeysDuringACapture, AreTakenAfterItInTheOrderTheyCame) {
@@ -307,7 +316,7 @@ TEST(KeysDuringACapture, AreTakenAfterItInTheOrderTheyCame) {
     platform::SimulateHelp({});
 
     ASSERT_TRUE(typed) << "the keys were never typed: the first capture never took the window away, or xdotool did not start";
-    EXPECT_TRUE(ended);
+    EXPECT_TRUE(ended) << WhereTheKeysWent();
     EXPECT_EQ(log.events, (std::vector<std::string>{"capture", "capture", "exit"}));
     for (const test::Pixels& p : log.pictures) EXPECT_TRUE(test::ShowsThePattern(p));
 }
@@ -346,7 +355,7 @@ TEST(KeysDuringACapture, TypedKeyByKeyAreTakenAfterItInTheOrderTheyCame) {
     platform::SimulateHelp({});
 
     EXPECT_EQ(typed, 3) << "a capture never took the window away, or never brought it back";
-    EXPECT_TRUE(ended);
+    EXPECT_TRUE(ended) << WhereTheKeysWent();
     EXPECT_EQ(log.events, (std::vector<std::string>{"capture", "capture", "exit"}));
     for (const test::Pixels& p : log.pictures) EXPECT_TRUE(test::ShowsThePattern(p));
 }
