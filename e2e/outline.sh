@@ -20,13 +20,20 @@ drag_leaves_an_outline() {
   (( inside == 0 )) || { echo "FAIL: pixels inside the outline changed"; fail=1; }
 }
 
-# On the way out, ends the programs started (their process ids in `pids`) and, when the script
-# failed or stopped early (set -e), prints what they said into the given logs, so that a failure
-# shows why.
+# On the way out, ends the programs started (their process ids in `pids`) and waits, up to 5 s,
+# until they are gone, so that the next test on this desktop never meets a window still closing;
+# when the script failed or stopped early (set -e), prints what they said into the given logs, so
+# that a failure shows why.
 #   on_exit_show_logs LOG...
 on_exit_show_logs() {
   _e2e_logs=("$@")
   trap '_e2e_rc=$?; kill ${pids:-} 2>/dev/null || true
+    for _e2e_i in $(seq 50); do
+      _e2e_alive=0  # a child that has ended stays a zombie until reaped: not alive
+      for _e2e_p in ${pids:-}; do [[ $(ps -o stat= -p "$_e2e_p" 2>/dev/null) == [^Z]* ]] && _e2e_alive=1; done
+      ((_e2e_alive)) || break
+      sleep 0.1
+    done
     if ((_e2e_rc != 0)); then
       for _e2e_log in "${_e2e_logs[@]}"; do echo "----- $_e2e_log:"; cat "$_e2e_log" 2>/dev/null || true; done
     fi' EXIT
