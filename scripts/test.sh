@@ -3,7 +3,7 @@
 # in two passes, at 96 and at 144 DPI. Both passes run at once, each on desktops of its own: an Xvfb,
 # a Wine server and a prefix (made from the prepared one) for each, one test at a time on each, and
 # CTest deals the tests out among them. The tests labelled "monitors" run instead on a desktop of
-# several monitors, one a pass: Xorg with the dummy driver and Xinerama (VISTREL_MONITORS in
+# several monitors, two a pass: Xorg with the dummy driver and Xinerama (VISTREL_MONITORS in
 # scripts/env.sh gives the layout), Wine there without a virtual desktop, in a prefix of its own.
 # Extra arguments go to ctest, e.g. -R Selection.
 #   VISTREL_TEST_DPI      one pass alone, at this DPI
@@ -39,7 +39,7 @@ wineserver -k </dev/null >/dev/null 2>&1 || true
 wineserver -w </dev/null >/dev/null 2>&1 || true
 _vistrel_wine_socket_remove
 count="$(awk '$1 == "Total" && $2 == "Tests:" { print $3 }' "$build/test-list.txt")"
-# The tests labelled "monitors" run on the several-monitor desktop, each pass's own.
+# The tests labelled "monitors" run on the several-monitor desktops, each pass's own.
 many="$(env -u DISPLAY ctest --test-dir build -N -L '^monitors$' "$@" 2>/dev/null |
   awk '$1 == "Total" && $2 == "Tests:" { print $3 }')"
 wineserver -k </dev/null >/dev/null 2>&1 || true
@@ -47,7 +47,8 @@ wineserver -w </dev/null >/dev/null 2>&1 || true
 _vistrel_wine_socket_remove
 vistrel_prefix_give_back
 many=${many:-0}
-((many <= 1)) || many=1
+# Two a pass: the tests of several monitors take longer together than any other test alone.
+((many <= 2)) || many=2
 
 # Two a core: much of a window test is waiting on Wine and X, and more desktops than that gained nothing.
 total="${VISTREL_TEST_DESKTOPS:-$(($(nproc) * 2))}"
