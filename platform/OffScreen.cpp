@@ -492,8 +492,12 @@ void OffScreen::WaitUntilGone() const {
                 around = u;
             }
             if (!IsRectEmpty(&around)) {
-                BitBlt(look.dc(), 0, 0, around.right - around.left, around.bottom - around.top, screen.get(),
-                       around.left, around.top, SRCCOPY);
+                // In reads of at most kReadPixels: Wine holds two buffers the size of each read, which
+                // its C heap keeps once freed, and the copy that follows could not use them.
+                const int w = around.right - around.left, h = around.bottom - around.top;
+                const int step = std::max(1, static_cast<int>(kReadPixels / w));
+                for (int y = 0; y < h; y += step)
+                    BitBlt(look.dc(), 0, y, w, std::min(step, h - y), screen.get(), around.left, around.top + y, SRCCOPY);
                 GdiFlush();
                 for (size_t i = first; i < end; ++i) {
                     Band& b = bands_[i];

@@ -107,6 +107,8 @@ private:
     };
     // About the pixels of one band, and the most one look reads of the screen.
     static constexpr long kBandPixels = 1L << 18, kLookPixels = 1L << 20;
+    // The most one read of the screen takes.
+    static constexpr long kReadPixels = 1L << 14;
     // A place of at most this many pixels is looked at once before any round trip.
     static constexpr long kLookFirstPixels = 1L << 17;
     // Kept past the copy to be drawn back, a window of at most this share of the desktop's pixels.
