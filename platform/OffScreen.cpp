@@ -492,12 +492,13 @@ void OffScreen::WaitUntilGone() const {
                 around = u;
             }
             if (!IsRectEmpty(&around)) {
-                // In reads of at most kReadPixels: Wine holds two buffers the size of each read, which
-                // its C heap keeps once freed, and the copy that follows could not use them.
+                // A small place in pieces, so that the heap keeps little of what Wine borrows to read it.
                 const int w = around.right - around.left, h = around.bottom - around.top;
-                const int step = std::max(1, static_cast<int>(kReadPixels / w));
+                const bool small = static_cast<long long>(w) * h < kMappedPixels;
+                const int step = small ? std::max(1, static_cast<int>(kReadPixels / w)) : h;
                 for (int y = 0; y < h; y += step)
-                    BitBlt(look.dc(), 0, y, w, std::min(step, h - y), screen.get(), around.left, around.top + y, SRCCOPY);
+                    BitBlt(look.dc(), 0, y, w, std::min(step, h - y), screen.get(), around.left, around.top + y,
+                           SRCCOPY);
                 GdiFlush();
                 for (size_t i = first; i < end; ++i) {
                     Band& b = bands_[i];
