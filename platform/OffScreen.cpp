@@ -517,8 +517,9 @@ void OffScreen::WaitUntilGone() const {
     const DWORD start = GetTickCount();
     auto spent = [&] { return GetTickCount() - start; };
     DWORD lastLook = start;
-    // A look at a small place costs less than the round trips (at 356x242 pixels 0.3 ms, the trips
-    // and their answers as much again); by now, past the windows beneath, what repaints at once has.
+    // A look at a small place first (at 356x242 pixels 0.6 ms, the round trips and their answers
+    // 0.3 ms, and a look after them besides); by now, past the windows beneath, what repaints at
+    // once has.
     if (static_cast<long long>(on_.right - on_.left) * (on_.bottom - on_.top) <= kLookFirstPixels && !lookNow())
         return;
     for (;;) {
