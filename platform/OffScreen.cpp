@@ -492,8 +492,13 @@ void OffScreen::WaitUntilGone() const {
                 around = u;
             }
             if (!IsRectEmpty(&around)) {
-                BitBlt(look.dc(), 0, 0, around.right - around.left, around.bottom - around.top, screen.get(),
-                       around.left, around.top, SRCCOPY);
+                // A small place in pieces, so that the heap keeps little of what Wine borrows to read it.
+                const int w = around.right - around.left, h = around.bottom - around.top;
+                const bool small = static_cast<long long>(w) * h < kMappedPixels;
+                const int step = small ? std::max(1, static_cast<int>(kReadPixels / w)) : h;
+                for (int y = 0; y < h; y += step)
+                    BitBlt(look.dc(), 0, y, w, std::min(step, h - y), screen.get(), around.left, around.top + y,
+                           SRCCOPY);
                 GdiFlush();
                 for (size_t i = first; i < end; ++i) {
                     Band& b = bands_[i];
@@ -512,8 +517,9 @@ void OffScreen::WaitUntilGone() const {
     const DWORD start = GetTickCount();
     auto spent = [&] { return GetTickCount() - start; };
     DWORD lastLook = start;
-    // A look at a small place costs less than the round trips (at 356x242 pixels 0.3 ms, the trips
-    // and their answers as much again); by now, past the windows beneath, what repaints at once has.
+    // A look at a small place first (at 356x242 pixels 0.6 ms, the round trips and their answers
+    // 0.3 ms, and a look after them besides); by now, past the windows beneath, what repaints at
+    // once has.
     if (static_cast<long long>(on_.right - on_.left) * (on_.bottom - on_.top) <= kLookFirstPixels && !lookNow())
         return;
     for (;;) {

@@ -107,6 +107,10 @@ private:
     };
     // About the pixels of one band, and the most one look reads of the screen.
     static constexpr long kBandPixels = 1L << 18, kLookPixels = 1L << 20;
+    // A read of the screen of fewer than kMappedPixels is made in pieces of at most kReadPixels:
+    // Wine holds two buffers of a read's size from the C heap, which keeps those of a 32-bit process
+    // below 512 kB once freed, where the copy cannot use them; larger ones are mapped apart and go.
+    static constexpr long kReadPixels = 1L << 14, kMappedPixels = 1L << 17;
     // A place of at most this many pixels is looked at once before any round trip.
     static constexpr long kLookFirstPixels = 1L << 17;
     // Kept past the copy to be drawn back, a window of at most this share of the desktop's pixels.
