@@ -1,21 +1,10 @@
 # Sourced by the end-to-end scripts that run the program beside another program's window.
-#   e2e_output_folder DEFAULT    sets out (the folder for this run, the pass's own under
-#                                scripts/test.sh), empties it and goes there
 #   start_beside NEIGHBOUR EXE L T W H
 #                                the other program over L,T (W x H), then ours above it; sets pid and
 #                                npid, both ended on exit, their logs shown on a failure
 #   exit_from_the_menu           the File menu's Exit, typed; sets fail=1 when the program stays
 #   p ARGS...                    the probe ($probe) and what it prints
-. "$(dirname "${BASH_SOURCE[0]}")/outline.sh"  # on_exit_show_logs
-e2e_output_folder() {
-  out=$1
-  # The two DPI passes of scripts/test.sh run at once, each with a folder of its own.
-  [[ -z ${VISTREL_TEST_OUTPUT:-} ]] || out="$VISTREL_TEST_OUTPUT/${out##*/}"
-  rm -rf "$out"
-  mkdir -p "$out"
-  cd "$out"
-}
-
+. "$(dirname "${BASH_SOURCE[0]}")/outline.sh"  # e2e_output_folder, on_exit_show_logs
 start_beside() {
   local neighbour=$1 exe=$2
   wine "$neighbour" e2e.neighbour "$3" "$4" "$5" "$6" </dev/null >"$out/neighbour.log" 2>&1 &

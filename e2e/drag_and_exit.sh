@@ -5,10 +5,7 @@
 set -euo pipefail
 . "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/outline.sh"
 exe=$1 probe=$2
-out=${3:-$(mktemp -d)}
-# The two DPI passes of scripts/test.sh run at once, each with a folder of its own.
-[[ -z ${VISTREL_TEST_OUTPUT:-} ]] || out="$VISTREL_TEST_OUTPUT/${out##*/}"
-mkdir -p "$out"
+e2e_output_folder "${3:-$(mktemp -d)}"
 
 wine "$exe" </dev/null >"$out/vistrel.log" 2>&1 &
 pid=$!

@@ -1,6 +1,8 @@
-# Sourced by the end-to-end scripts, which share these helpers. A drag over the display picture with the X mouse, inside the
-# viewport, which starts a few pixels in: a box from (10, 12) to (60, 40), a screenshot of it, and
-# the check that the box left a dotted outline and nothing inside it. Sets fail=1 when not.
+# Sourced by the end-to-end scripts, which share these helpers.
+#
+# A drag over the display picture with the X mouse, inside the viewport, which starts a few pixels
+# in: a box from (10, 12) to (60, 40), a screenshot of it, and the check that the box left a dotted
+# outline and nothing inside it. Sets fail=1 when not.
 #   drag_leaves_an_outline PROBE SCREENSHOT
 drag_leaves_an_outline() {
   local probe=$1 shot=$2 ox oy step dark perimeter inside
@@ -37,4 +39,20 @@ on_exit_show_logs() {
     if ((_e2e_rc != 0)); then
       for _e2e_log in "${_e2e_logs[@]}"; do echo "----- $_e2e_log:"; cat "$_e2e_log" 2>/dev/null || true; done
     fi' EXIT
+}
+
+# Sets out, the folder for this run (DEFAULT, or under scripts/test.sh the same name in the pass's
+# own folder: the two DPI passes run at once), empties it and goes there. A test that takes no
+# desktop of its pass finds the pass's folder beside the pass's desktops.
+#   e2e_output_folder DEFAULT
+e2e_output_folder() {
+  out=$1
+  if [[ -n ${VISTREL_TEST_OUTPUT:-} ]]; then
+    out="$VISTREL_TEST_OUTPUT/${out##*/}"
+  elif [[ -n ${VISTREL_DESKTOPS:-} ]]; then
+    out="${VISTREL_DESKTOPS%/*}/${out##*/}"
+  fi
+  rm -rf "$out"
+  mkdir -p "$out"
+  cd "$out"
 }

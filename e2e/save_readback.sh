@@ -5,11 +5,8 @@
 # the comparison is known to see a wrong pixel.
 set -euo pipefail
 tests=$1
-out=${2:-$(mktemp -d)}
-# The two DPI passes of scripts/test.sh run at once, each with a folder of its own.
-[[ -z ${VISTREL_TEST_OUTPUT:-} ]] || out="$VISTREL_TEST_OUTPUT/${out##*/}"
-rm -rf "$out"
-mkdir -p "$out"
+. "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/outline.sh"
+e2e_output_folder "${2:-$(mktemp -d)}"
 
 VISTREL_READBACK_DIR="Z:${out//\//\\}" wine "$tests" --gtest_filter='SaveImage.*PixelForPixel*' </dev/null
 

@@ -6,12 +6,8 @@
 # find no window to take.
 set -euo pipefail
 root=$1
-out=${2:-$(mktemp -d)}
-# The two DPI passes of scripts/test.sh run at once, each with a folder of its own. This test takes
-# no desktop of its pass, so the pass's folder comes from where its desktops are described.
-[[ -z ${VISTREL_DESKTOPS:-} ]] || out="${VISTREL_DESKTOPS%/*}/${out##*/}"
-rm -rf "$out"
-mkdir -p "$out"
+. "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/outline.sh"
+e2e_output_folder "${2:-$(mktemp -d)}"
 
 # Without a DISPLAY, run.sh starts an X server of its own, takes the picture and quits.
 run() { # name settle-seconds
