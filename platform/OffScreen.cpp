@@ -201,6 +201,59 @@ void CALLBACK TripAnswered(HWND, UINT, ULONG_PTR data, LRESULT) {
     const auto serial = static_cast<uint16_t>(data >> 16), slot = static_cast<uint16_t>(data & 0xFFFF);
     if (tripAnswers && serial == tripSerial && slot < tripAnswers->size()) (*tripAnswers)[slot] = 1;
 }
+
+// The threads of the windows beneath, each with one of its windows and what they all show.
+struct Thread {
+    DWORD id;
+    HWND to;
+    Region part;
+    bool sent = false;
+};
+
+std::vector<Thread> ThreadsOf(const std::vector<Beneath>& beneath) {
+    std::vector<Thread> threads;
+    const DWORD self = GetCurrentThreadId();
+    for (const Beneath& b : beneath) {
+        if (!b.thread || b.thread == self) continue;
+        auto t = std::find_if(threads.begin(), threads.end(), [&](const Thread& t) { return t.id == b.thread; });
+        if (t == threads.end()) {
+            threads.push_back({b.thread, b.window, Region(CreateRectRgn(0, 0, 0, 0))});
+            t = threads.end() - 1;
+        }
+        CombineRgn(t->part.get(), t->part.get(), b.part.get(), RGN_OR);
+    }
+    return threads;
+}
+
+// Sends a round trip to each thread whose windows can still repaint some of ours (`meets`) and has
+// had none; says whether any such thread's answer is still to come.
+template <class Meets>
+bool TripsOutstanding(std::vector<Thread>& threads, std::vector<char>& answers, const Meets& meets) {
+    bool outstanding = false;
+    for (size_t i = 0; i < threads.size(); ++i) {
+        Thread& t = threads[i];
+        if (!meets(t.part.get())) continue;
+        if (!t.sent) {
+            const auto data = static_cast<ULONG_PTR>(tripSerial) << 16 | static_cast<ULONG_PTR>(i & 0xFFFF);
+            t.sent = SendMessageCallbackW(t.to, WM_NULL, 0, 0, TripAnswered, data) != FALSE;
+            if (!t.sent) answers[i] = 1;  // gone: nothing to wait for
+        }
+        outstanding = outstanding || !answers[i];
+    }
+    return outstanding;
+}
+
+// Whether a window beneath that can still repaint some of ours (`meets`) owes a repaint there.
+template <class Meets>
+bool AnyRepaintOwed(const std::vector<Beneath>& beneath, const Meets& meets) {
+    for (const Beneath& b : beneath) {
+        if (!meets(b.part.get())) continue;
+        RECT box;
+        GetRgnBox(b.part.get(), &box);
+        if (RepaintOwed(b.window, box)) return true;
+    }
+    return false;
+}
 }  // namespace
 
 OffScreen::Mark::Mark(uint32_t seed, int bitsPerPixel)
@@ -301,6 +354,39 @@ OffScreen::OffScreen(HWND window) {
 
 // Marks what the window shows, band by band, and keeps each band's pixels as it showed them, flagged
 // kStill where no other window hides them.
+std::unique_ptr<OffScreen::Mark> OffScreen::FreshMark() {
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    return std::make_unique<Mark>(static_cast<uint32_t>(now.QuadPart) ^ GetTickCount() ^ (GetCurrentProcessId() << 16),
+                                  Screen::BitsPerPixel());
+}
+
+void OffScreen::MarkRows(Bitmap& shown, Bitmap& marking, POINT at) const {
+    for (int y = 0; y < shown.height(); ++y) {
+        uint32_t* row = shown.row(y);
+        uint32_t* out = marking.row(y);
+        for (int x = 0; x < shown.width(); ++x) {
+            row[x] &= 0xFFFFFF;
+            out[x] = (*mark_)(row[x], at.x + x, at.y + y);
+        }
+    }
+}
+
+RECT OffScreen::FlagStill(Bitmap& shown, const RECT& place, HRGN open) {
+    // Only where no other window hides it can the screen show it.
+    const Region band = RectRegion(place);
+    CombineRgn(band.get(), band.get(), open, RGN_AND);
+    RECT left{place.right, place.bottom, place.left, place.top};
+    for (const RECT& o : Rects(band.get())) {
+        for (int y = o.top; y < o.bottom; ++y) {
+            uint32_t* row = shown.row(y - place.top);
+            for (int x = o.left; x < o.right; ++x) row[x - place.left] |= kStill;
+        }
+        UnionRect(&left, &left, &o);
+    }
+    return left;
+}
+
 void OffScreen::MarkAndKeep(const RECT& on) {
     const Region open = Uncovered(window_, on, nullptr);
     // Small beside the desktop and seen whole, it keeps all it showed, to be drawn back.
@@ -313,10 +399,7 @@ void OffScreen::MarkAndKeep(const RECT& on) {
     GetWindowRect(window_, &place);
     const int width = on.right - on.left, rows = on.bottom - on.top;
     const WindowDC read(window_, DCX_WINDOW | DCX_CACHE), write(window_, DCX_WINDOW | DCX_CACHE | DCX_CLIPSIBLINGS);
-    LARGE_INTEGER now{};
-    QueryPerformanceCounter(&now);
-    mark_ = std::make_unique<Mark>(static_cast<uint32_t>(now.QuadPart) ^ GetTickCount() ^ (GetCurrentProcessId() << 16),
-                                   Screen::BitsPerPixel());
+    mark_ = FreshMark();
     // Bands of about kBandPixels; the scratch bitmap, which marks them and later looks, holds as many
     // as kLookPixels allow, one at least.
     const int bandRows = std::min(rows, std::max(16, static_cast<int>(kBandPixels / width)));
@@ -339,27 +422,10 @@ void OffScreen::MarkAndKeep(const RECT& on) {
         BitBlt(m.dc(), 0, 0, width, height, read.get(), fromX, fromY, SRCCOPY);
         GdiFlush();
         // Marked in `marking`, one band's worth, and drawn there; `m` keeps what it showed.
-        for (int y = 0; y < height; ++y) {
-            uint32_t* row = m.row(y);
-            uint32_t* out = marking.row(y);
-            for (int x = 0; x < width; ++x) {
-                row[x] &= 0xFFFFFF;
-                out[x] = (*mark_)(row[x], on.left + x, top + y);
-            }
-        }
+        MarkRows(m, marking, {on.left, top});
         BitBlt(write.get(), fromX, fromY, width, height, marking.dc(), 0, 0, SRCCOPY);
         GdiFlush();
-        // Only where no other window hides it can the screen show it.
-        const Region band = RectRegion(b.place);
-        CombineRgn(band.get(), band.get(), open.get(), RGN_AND);
-        RECT left{b.place.right, b.place.bottom, b.place.left, b.place.top};
-        for (const RECT& o : Rects(band.get())) {
-            for (int y = o.top; y < o.bottom; ++y) {
-                uint32_t* row = m.row(y - top);
-                for (int x = o.left; x < o.right; ++x) row[x - on.left] |= kStill;
-            }
-            UnionRect(&left, &left, &o);
-        }
+        RECT left = FlagStill(m, b.place, open.get());
         if (IsRectEmpty(&left)) {
             drawBack_ = false;
             continue;
@@ -414,6 +480,59 @@ OffScreen::~OffScreen() {
         SetFocus(focus_);
 }
 
+// Whether `part` (screen pixels) meets what is left of ours.
+bool OffScreen::LeftMeets(HRGN part) const {
+    for (const Band& b : bands_) {
+        if (IsRectEmpty(&b.left)) continue;
+        RECT r = b.left;
+        OffsetRect(&r, b.place.left, b.place.top);
+        if (RectInRegion(part, &r)) return true;
+    }
+    return false;
+}
+
+// One look: the screen read around what is left, as many bands at a time as `look` holds.
+// Says whether anything of ours is left.
+bool OffScreen::LookNow(Bitmap& look) const {
+    bool any = false;
+    const WindowDC screen(nullptr);
+    for (size_t first = 0; first < bands_.size();) {
+        RECT around{};
+        size_t end = first;
+        for (; end < bands_.size(); ++end) {
+            const Band& b = bands_[end];
+            if (IsRectEmpty(&b.left)) continue;
+            RECT r = b.left, u;
+            OffsetRect(&r, b.place.left, b.place.top);
+            UnionRect(&u, &around, &r);
+            if (!IsRectEmpty(&around) && u.bottom - u.top > look.height()) break;
+            around = u;
+        }
+        if (!IsRectEmpty(&around)) {
+            // A small place in pieces, so that the heap keeps little of what Wine borrows to read it.
+            const int w = around.right - around.left, h = around.bottom - around.top;
+            const bool small = static_cast<long long>(w) * h < kMappedPixels;
+            const int step = small ? std::max(1, static_cast<int>(kReadPixels / w)) : h;
+            for (int y = 0; y < h; y += step)
+                BitBlt(look.dc(), 0, y, w, std::min(step, h - y), screen.get(), around.left, around.top + y,
+                       SRCCOPY);
+            GdiFlush();
+            for (size_t i = first; i < end; ++i) {
+                Band& b = bands_[i];
+                if (IsRectEmpty(&b.left)) continue;
+                const POINT from{b.place.left + b.left.left - around.left, b.place.top + b.left.top - around.top};
+                b.left = Forget(*mark_, *b.shown, {b.place.left, b.place.top}, b.left, look, from);
+                any = any || !IsRectEmpty(&b.left);
+                // A band with nothing of ours left is needed no more, unless to be drawn back.
+                if (IsRectEmpty(&b.left) && !drawBack_) b.shown.reset();
+            }
+        }
+        first = end;
+    }
+    return any;
+}
+
+
 void OffScreen::WaitUntilGone() const {
     PumpPaintsOnly(0);
     if (!window_) return;
@@ -434,23 +553,7 @@ void OffScreen::WaitUntilGone() const {
     constexpr DWORD kLookEveryMs = 20;
     std::vector<Beneath> beneath;
     Uncovered(window_, on_, &beneath);
-    struct Thread {
-        DWORD id;
-        HWND to;         // one of its windows
-        Region part;     // what its windows show
-        bool sent = false;
-    };
-    std::vector<Thread> threads;
-    const DWORD self = GetCurrentThreadId();
-    for (const Beneath& b : beneath) {
-        if (!b.thread || b.thread == self) continue;
-        auto t = std::find_if(threads.begin(), threads.end(), [&](const Thread& t) { return t.id == b.thread; });
-        if (t == threads.end()) {
-            threads.push_back({b.thread, b.window, Region(CreateRectRgn(0, 0, 0, 0))});
-            t = threads.end() - 1;
-        }
-        CombineRgn(t->part.get(), t->part.get(), b.part.get(), RGN_OR);
-    }
+    std::vector<Thread> threads = ThreadsOf(beneath);
     std::vector<char> answers(threads.size(), 0);
     ++tripSerial;
     tripAnswers = &answers;
@@ -464,85 +567,21 @@ void OffScreen::WaitUntilGone() const {
         std::unique_ptr<Bitmap>& scratch;
         ~LetGo() { scratch.reset(); }
     } letGo{scratch_};
-    // What is left, in screen pixels: whether a window's part meets it.
-    auto leftMeets = [&](HRGN part) {
-        for (const Band& b : bands_) {
-            if (IsRectEmpty(&b.left)) continue;
-            RECT r = b.left;
-            OffsetRect(&r, b.place.left, b.place.top);
-            if (RectInRegion(part, &r)) return true;
-        }
-        return false;
-    };
-    // One look: the screen read around what is left, as many bands at a time as `look` holds.
-    // Says whether anything of ours is left.
-    auto lookNow = [&] {
-        bool any = false;
-        const WindowDC screen(nullptr);
-        for (size_t first = 0; first < bands_.size();) {
-            RECT around{};
-            size_t end = first;
-            for (; end < bands_.size(); ++end) {
-                const Band& b = bands_[end];
-                if (IsRectEmpty(&b.left)) continue;
-                RECT r = b.left, u;
-                OffsetRect(&r, b.place.left, b.place.top);
-                UnionRect(&u, &around, &r);
-                if (!IsRectEmpty(&around) && u.bottom - u.top > look.height()) break;
-                around = u;
-            }
-            if (!IsRectEmpty(&around)) {
-                // A small place in pieces, so that the heap keeps little of what Wine borrows to read it.
-                const int w = around.right - around.left, h = around.bottom - around.top;
-                const bool small = static_cast<long long>(w) * h < kMappedPixels;
-                const int step = small ? std::max(1, static_cast<int>(kReadPixels / w)) : h;
-                for (int y = 0; y < h; y += step)
-                    BitBlt(look.dc(), 0, y, w, std::min(step, h - y), screen.get(), around.left, around.top + y,
-                           SRCCOPY);
-                GdiFlush();
-                for (size_t i = first; i < end; ++i) {
-                    Band& b = bands_[i];
-                    if (IsRectEmpty(&b.left)) continue;
-                    const POINT from{b.place.left + b.left.left - around.left, b.place.top + b.left.top - around.top};
-                    b.left = Forget(*mark_, *b.shown, {b.place.left, b.place.top}, b.left, look, from);
-                    any = any || !IsRectEmpty(&b.left);
-                    // A band with nothing of ours left is needed no more, unless to be drawn back.
-                    if (IsRectEmpty(&b.left) && !drawBack_) b.shown.reset();
-                }
-            }
-            first = end;
-        }
-        return any;
-    };
+    const auto leftMeets = [this](HRGN part) { return LeftMeets(part); };
     const DWORD start = GetTickCount();
     auto spent = [&] { return GetTickCount() - start; };
     DWORD lastLook = start;
     // A look at a small place first (at 356x242 pixels 0.6 ms, the round trips and their answers
     // 0.3 ms, and a look after them besides); by now, past the windows beneath, what repaints at
     // once has.
-    if (static_cast<long long>(on_.right - on_.left) * (on_.bottom - on_.top) <= kLookFirstPixels && !lookNow())
+    if (static_cast<long long>(on_.right - on_.left) * (on_.bottom - on_.top) <= kLookFirstPixels && !LookNow(look))
         return;
     for (;;) {
-        bool owed = false, outstanding = false;
-        for (size_t i = 0; i < threads.size(); ++i) {
-            Thread& t = threads[i];
-            if (!leftMeets(t.part.get())) continue;
-            if (!t.sent) {
-                const auto data = static_cast<ULONG_PTR>(tripSerial) << 16 | static_cast<ULONG_PTR>(i & 0xFFFF);
-                t.sent = SendMessageCallbackW(t.to, WM_NULL, 0, 0, TripAnswered, data) != FALSE;
-                if (!t.sent) answers[i] = 1;  // gone: nothing to wait for
-            }
-            outstanding = outstanding || !answers[i];
-        }
-        for (const Beneath& b : beneath)
-            if (!owed && leftMeets(b.part.get())) {
-                RECT box;
-                GetRgnBox(b.part.get(), &box);
-                owed = RepaintOwed(b.window, box);
-            }
+        const bool outstanding = TripsOutstanding(threads, answers, leftMeets);
+        const bool owed = AnyRepaintOwed(beneath, leftMeets);
         if ((!owed && !outstanding) || GetTickCount() - lastLook >= kLookEveryMs) {
             lastLook = GetTickCount();
-            if (!lookNow()) break;
+            if (!LookNow(look)) break;
         }
         if (spent() >= kGoneLimitMs) break;
         PumpPaintsOnly(std::min<DWORD>(1, kGoneLimitMs - spent()));

@@ -116,7 +116,20 @@ private:
     // Kept past the copy to be drawn back, a window of at most this share of the desktop's pixels.
     static constexpr long kDrawnBackShare = 16;
 
+    // A mark drawn afresh for this capture.
+    static std::unique_ptr<Mark> FreshMark();
+    // Marks `shown` (its top-left at `at` on the screen) into `marking`, and keeps in `shown` what it
+    // showed.
+    void MarkRows(Bitmap& shown, Bitmap& marking, POINT at) const;
+    // Flags as still ours the pixels of the band `shown` (standing at `place`) that `open` holds;
+    // returns the rectangle around them, screen pixels (empty: none).
+    static RECT FlagStill(Bitmap& shown, const RECT& place, HRGN open);
     void MarkAndKeep(const RECT& on);
+    // Whether `part` (screen pixels) meets what is left of ours.
+    bool LeftMeets(HRGN part) const;
+    // Reads the screen around what is left, into `look` as many bands at a time as it holds, and
+    // forgets every pixel no longer ours; says whether anything of ours is left.
+    bool LookNow(Bitmap& look) const;
     // Draws back what it showed, every band of it.
     void DrawBack() const;
 
